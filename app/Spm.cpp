@@ -1,0 +1,9 @@
+#include "Spm.h"
+
+TspmForm *spmForm = nullptr;
+
+TspmForm::TspmForm(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}
+

@@ -1,0 +1,66 @@
+#include "kronu.h"
+
+#include "alarmUnit.h"
+#include "egenskabsformUnit.h"
+#include "find.h"
+#include "gemhentformUnit.h"
+#include "information.h"
+#include "main.h"
+#include "Spm.h"
+#include "tekstformUnit.h"
+#include "url.h"
+
+#include "platform/hints.h"
+
+#include <QApplication>
+#include <QIcon>
+
+void CreateForms()
+{
+    mainform = new Tmainform;
+    alarmform = new Talarmform;
+    egenskabsform = new Tegenskabsform;
+    gemhentform = new Tgemhentform;
+    spmForm = new TspmForm;
+    urlform = new Turlform;
+    infoform = new Tinfoform;
+    editform = new Teditform;
+    tekstform = new Ttekstform;
+}
+
+template <typename T>
+static void destroy(T *&form)
+{
+    delete form;
+    form = nullptr;
+}
+
+void DestroyForms()
+{
+    destroy(tekstform);
+    destroy(editform);
+    destroy(infoform);
+    destroy(urlform);
+    destroy(spmForm);
+    destroy(gemhentform);
+    destroy(egenskabsform);
+    destroy(alarmform);
+    destroy(mainform);
+}
+
+int RunKronu(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kronu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kronu"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kronu.png")));
+    // Closing the main window ends the program, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Hints::install();
+    CreateForms();
+    mainform->show();
+    const int result = QApplication::exec();
+    DestroyForms();
+    return result;
+}

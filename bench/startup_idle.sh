@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Start-up, memory and idle cost of the clock beside xclock -update 1, both
+# under the same Xvfb, one after the other.
+#   bench/startup_idle.sh [idle seconds, default 60] [rounds, default 3]
+# The rounds alternate between the two programs and the medians are
+# reported, since a virtual machine's cost of a wake-up varies a lot.
+# Needs a built tree (tools/test or tools/run) and the packages xvfb,
+# xdotool and x11-apps.
+set -euo pipefail
+source "$(dirname "$0")/../tools/lib.sh"
+need_packages xvfb xdotool x11-apps
+build_kronu >/dev/null
+
+IDLE=${1:-60}
+ROUNDS=${2:-3}
+WORK=$(mktemp -d)
+trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+for n in $(seq 150 400); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAYNUM=$n; break; }
+done
+Xvfb ":$DISPLAYNUM" -screen 0 1600x1200x24 -nolisten tcp &>/dev/null &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAYNUM"
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$DISPLAYNUM ] && break; sleep 0.05; done
+
+# Time on the CPU in nanoseconds, all threads.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+
+# measure NAME WINDOW-SEARCH... -- COMMAND...
+measure() {
+    local name=$1; shift
+    local search=()
+    while [ "$1" != "--" ]; do search+=("$1"); shift; done
+    shift
+    local start end pid
+    start=$(date +%s%N)
+    HOME="$WORK/home-$name" "$@" &>/dev/null &
+    pid=$!
+    xdotool search --sync --onlyvisible "${search[@]}" >/dev/null
+    end=$(date +%s%N)
+    local startup_ms=$(( (end - start) / 1000000 ))
+    sleep 5
+    local rss; rss=$(rss_kb "$pid")
+    local t0; t0=$(cpu_ns "$pid")
+    sleep "$IDLE"
+    local t1; t1=$(cpu_ns "$pid")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    local cpu_ms=$(( (t1 - t0) / 1000000 ))
+    echo "$name $startup_ms $rss $cpu_ms"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+: > "$WORK/kronu.txt"; : > "$WORK/xclock.txt"
+for round in $(seq "$ROUNDS"); do
+    rm -rf "$WORK/home-kronu"; mkdir -p "$WORK/home-kronu" "$WORK/home-xclock"
+    measure kronu --name '^Kronu$' -- "$KRONU_BUILD/kronu" >> "$WORK/kronu.txt"
+    measure xclock --class XClock -- xclock -update 1 >> "$WORK/xclock.txt"
+    echo "round $round of $ROUNDS done" >&2
+done
+col() { awk -v c="$2" '{ print $c }' "$WORK/$1.txt" | median; }
+k_start=$(col kronu 2); k_rss=$(col kronu 3); k_cpu=$(col kronu 4)
+x_start=$(col xclock 2); x_rss=$(col xclock 3); x_cpu=$(col xclock 4)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
+echo "medians of $ROUNDS rounds"
+printf '%-28s %10s %10s %8s\n' "" "kronu" "xclock" "ratio"
+printf '%-28s %10s %10s %8s\n' "start-up to window (ms)" "$k_start" "$x_start" "$(ratio "$k_start" "$x_start")"
+printf '%-28s %10s %10s %8s\n' "resident memory (KiB)" "$k_rss" "$x_rss" "$(ratio "$k_rss" "$x_rss")"
+printf '%-28s %10s %10s %8s\n' "CPU over ${IDLE} s idle (ms)" "$k_cpu" "$x_cpu" "$(ratio "$k_cpu" "$x_cpu")"

@@ -1,0 +1,9 @@
+#include "find.h"
+
+Teditform *editform = nullptr;
+
+Teditform::Teditform(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+}
+

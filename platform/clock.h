@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+
+// The one clock the program reads: the local time of day, and a count of
+// milliseconds that runs on during suspend and ignores changes of the
+// computer's clock. Nothing else reads the system clock. Tests put a fake
+// clock in its place and move it themselves.
+namespace Clock {
+
+QDateTime now();
+QDate today();
+// Milliseconds since boot, suspend included.
+qint64 sinceBootMs();
+
+// Test control. setFake puts the wall clock at the given local time (the
+// boot count is kept, so setting the clock does not move it); advance moves
+// both forward; useSystem goes back to the real clock.
+void setFake(const QDateTime &local);
+void advance(qint64 ms);
+void useSystem();
+bool isFake();
+
+} // namespace Clock

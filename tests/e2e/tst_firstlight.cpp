@@ -1,0 +1,117 @@
+#include "testsupport.h"
+
+#include "e2e/xvfbsession.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// Where the clock of the first start stands, relative to the main window's
+// client area (380 x 427, the clock filling it: centre (190, 213)). The
+// default design: silver ring, white dial, the second hand drawn last
+// through the centre, button-face background.
+struct Expected
+{
+    const char *what;
+    QPoint at;
+    QRgb color;
+};
+const Expected firstStart[] = {
+    {"background", {2, 2}, qRgb(240, 240, 240)},
+    {"ring at the top", {190, 4}, qRgb(0xC0, 0xC0, 0xC0)},
+    {"ring at the left", {4, 213}, qRgb(0xC0, 0xC0, 0xC0)},
+    {"second hand over the centre", {190, 213}, qRgb(0xA0, 0xA0, 0xA4)},
+};
+const QRgb dialColor = qRgb(255, 255, 255);
+const QRgb hourMinuteColor = qRgb(0x80, 0x80, 0x80);
+const QPoint centre(190, 213);
+
+} // namespace
+
+class TestFirstLight : public QObject
+{
+    Q_OBJECT
+
+    QString data() const { return testHome() + "/Kronumappe"; }
+
+private Q_SLOTS:
+    void firstStartShowsTheClockAndCtrlQEndsIt()
+    {
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+
+        const QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+        QTest::qWait(1500);
+
+        const QStringList geometry =
+            XvfbSession::xdotool({"getwindowgeometry", "--shell", window}).split(u'\n');
+        QPoint origin;
+        for (const QString &line : geometry) {
+            if (line.startsWith("X="))
+                origin.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                origin.setY(line.mid(2).toInt());
+        }
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        shot.save(testHome() + "/firstlight.png");
+        for (const Expected &e : firstStart) {
+            const QRgb seen = shot.pixel(origin + e.at) & 0xFFFFFF;
+            QVERIFY2(seen == (e.color & 0xFFFFFF),
+                     qPrintable(QStringLiteral("%1: #%2").arg(e.what).arg(seen, 6, 16, QChar('0'))));
+        }
+        // The dial is white but where the hands lie, and the hour and
+        // minute hands show near the centre.
+        int white = 0, hands = 0, samples = 0;
+        for (int deg = 0; deg < 360; deg += 2) {
+            const double a = deg * M_PI / 180;
+            const QPoint far = origin + centre + QPoint(int(120 * std::cos(a)), int(120 * std::sin(a)));
+            const QPoint near = origin + centre + QPoint(int(30 * std::cos(a)), int(30 * std::sin(a)));
+            ++samples;
+            white += (shot.pixel(far) & 0xFFFFFF) == (dialColor & 0xFFFFFF);
+            hands += (shot.pixel(near) & 0xFFFFFF) == (hourMinuteColor & 0xFFFFFF);
+        }
+        QVERIFY2(white > samples * 9 / 10, "the dial is not white");
+        QVERIFY2(hands >= 2, "no hour or minute hand near the centre");
+
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 0);
+
+        QStringList users = QDir(data()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(users.size(), 1);
+        const QString user = data() + '/' + users.first();
+        for (const char *sub : {"Kalender", "Alarmer", "Alarmtekster", "Egenskaber", "Egenskaber/GemHent"})
+            QVERIFY2(QFileInfo(user + '/' + sub).isDir(), sub);
+        QVERIFY(!QFileInfo::exists(data() + "/Struktur"));
+        QVERIFY(!QFileInfo::exists(data() + "/Alarmlydfiler"));
+        // The files written at close.
+        for (const char *file : {"alarmform.txt", "tekstform.txt"})
+            QVERIFY2(QFileInfo(user + "/Egenskaber/" + file).isFile(), file);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TestEnvironment environment;
+    XvfbSession xvfb;
+    if (!xvfb.start()) {
+        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestFirstLight tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_firstlight.moc"
