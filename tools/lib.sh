@@ -4,8 +4,14 @@
 KRONU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KRONU_BUILD=${KRONU_BUILD:-$KRONU_ROOT/build}
 
-# What building the clock needs.
-KRONU_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+# The Debian packages of the lists tools/packages/<kind>-*.txt: "build"
+# lists what building and running the clock needs, "test" what the tests
+# need beside it. One package a line; "#" starts a comment.
+package_list() {
+    cat "$KRONU_ROOT"/tools/packages/"$1"-*.txt 2>/dev/null | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u
+}
+mapfile -t KRONU_BUILD_PACKAGES < <(package_list build)
+mapfile -t KRONU_TEST_PACKAGES < <(package_list test)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
