@@ -123,6 +123,21 @@ void TCanvas::MoveTo(int x, int y)
 void TCanvas::thinLine(QPoint from, QPoint to)
 {
     const QRgb rgb = toQColor(Pen.Color).rgb();
+    // Straight across or down: only the part inside the picture is walked,
+    // however far the line reaches outside it.
+    if (from.y() == to.y() || from.x() == to.x()) {
+        const bool across = from.y() == to.y();
+        const qint64 a = across ? from.x() : from.y(), b = across ? to.x() : to.y();
+        const qint64 fixed = across ? from.y() : from.x();
+        const qint64 extent = across ? m_image.width() : m_image.height();
+        if (fixed < 0 || fixed >= (across ? m_image.height() : m_image.width()))
+            return;
+        // The pixels a, a ± 1, ... up to b, b itself left out.
+        const qint64 lo = a < b ? a : b + 1, hi = a < b ? b - 1 : a;
+        for (qint64 v = std::max<qint64>(lo, 0); v <= std::min<qint64>(hi, extent - 1); ++v)
+            m_image.setPixel(across ? int(v) : int(fixed), across ? int(fixed) : int(v), rgb);
+        return;
+    }
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
@@ -214,6 +229,12 @@ void TCanvas::LineTo(int x, int y)
     // Report the line as short pieces, so that only the pixels near it are
     // shown anew rather than the whole box around a long diagonal.
     const int grow = qMax(1, Pen.Width);
+    if (from.x() == to.x() || from.y() == to.y()) {
+        // Straight lines are thin boxes already; changed() keeps the part
+        // inside the picture.
+        changed(QRect(from, to).normalized().adjusted(-grow, -grow, grow, grow));
+        return;
+    }
     const int steps = qMax(1, qMax(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 16);
     for (int i = 0; i < steps; ++i) {
         const QPoint a = from + (to - from) * i / steps;

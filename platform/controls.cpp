@@ -128,7 +128,9 @@ void TCustomControl::mouseReleaseEvent(QMouseEvent *event)
 
 bool TCustomControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watchedParent && event->type() == QEvent::Resize)
+    // A parent that changes its size or its contents margins moves the
+    // area in which its aligned children lie.
+    if (watched == m_watchedParent && (event->type() == QEvent::Resize || event->type() == QEvent::ContentsRectChange))
         applyAlign();
     return QWidget::eventFilter(watched, event);
 }

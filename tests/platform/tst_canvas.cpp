@@ -105,6 +105,32 @@ private Q_SLOTS:
         QCOMPARE(c.PenPos(), to);
     }
 
+    // Straight lines that reach far outside the picture draw their part
+    // inside it, without walking the rest.
+    void straightLineFarOutside_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("drawn");
+        QTest::newRow("across the picture") << QPoint(-1000000000, 5) << QPoint(1000000000, 5) << QRect(0, 5, 40, 1);
+        QTest::newRow("down from inside") << QPoint(7, 3) << QPoint(7, 2000000000) << QRect(7, 3, 1, 37);
+        QTest::newRow("up to the edge, end left out") << QPoint(7, 1000000000) << QPoint(7, 0) << QRect(7, 1, 1, 39);
+        QTest::newRow("beside the picture") << QPoint(-5, -1000000000) << QPoint(-5, 1000000000) << QRect();
+    }
+    void straightLineFarOutside()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, drawn);
+        TCanvas c = blank();
+        c.Pen.Color = clBlack;
+        c.MoveTo(from.x(), from.y());
+        c.LineTo(to.x(), to.y());
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(c.Pixel(x, y), drawn.contains(x, y) ? clBlack : clWhite);
+    }
+
     void lineToItselfDrawsNothing_data()
     {
         QTest::addColumn<int>("width");
