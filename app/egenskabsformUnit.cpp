@@ -1,10 +1,449 @@
 #include "egenskabsformUnit.h"
 
+#include "Spm.h"
+#include "main.h"
+#include "tekstformUnit.h"
+
+#include "platform/colors.h"
+#include "platform/fonts.h"
+#include "platform/hints.h"
+#include "platform/listings.h"
+#include "platform/messages.h"
+#include "platform/richtext.h"
+#include "platform/styles.h"
+#include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+#include <climits>
+#include <optional>
+
 Tegenskabsform *egenskabsform = nullptr;
+
+namespace {
+
+const QString standardFont = QStringLiteral("Courier New");
+const int standardFontSize = 10;
+const QString standardDesign = QStringLiteral("Iceberg Classico");
+
+// The settings file's lines, counted from 1.
+enum Linie {
+    lDesign = 1,
+    lAlarmIndex,
+    lAlarmAntal,
+    lSide,
+    lLydstyrke,
+    lAlarmLydIndex,
+    lAlarmLydGentagelse,
+    lFontNameDoc,
+    lFontSizeDoc,
+    lAlarmMemoFont,
+    lAlarmMemoSize,
+    lFontNameDocK,
+    lFontSizeDocK,
+    lOpstart,
+    lOpstartIndex,
+    lTop,
+    lLeft,
+    lWidth,
+    lHeight,
+    antalLinier = lHeight
+};
+
+} // namespace
 
 Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(665, 419);
+
+    // The number fields take digits only.
+    const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    for (QLineEdit *edit : {EditYear, EditMonth, EditDay, EditTime, EditMinut, EditGentagelse, antalEdit})
+        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    antalUpDown->SetAssociate(antalEdit);
+    UpDown->SetAssociate(EditGentagelse);
+
+    const QIcon infoIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const struct
+    {
+        QToolButton *button;
+        const char *topic;
+    } helpButtons[] = {
+        {sbInfoUr, "Design ur"},
+        {sbInfoNalarm, "Nedtællingsalarm"},
+        {sbAlarmInfo, "Alarm oversigt"},
+        {sbInfoalarm, "Ny alarm"},
+        {kInfoKnap, "Kalender"},
+    };
+    for (const auto &h : helpButtons) {
+        h.button->setIcon(infoIcon);
+        const QString topic = QString::fromUtf8(h.topic);
+        connect(h.button, &QToolButton::clicked, this, [topic] { mainform->info(topic); });
+    }
+    sbDagsDato->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    sbSide4Play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    sbNyAlarm->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    sbGemAlarm->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+
+    // The blue labels of the format tools; a visual style may give them its own blue.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->property("blaa").toBool()) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, toQColor(clBlue));
+            label->setPalette(palette);
+        }
+    }
+
+    connect(designBox, &QComboBox::activated, this, &Tegenskabsform::designBoxChange);
+    connect(previewKnap, &QPushButton::clicked, this, &Tegenskabsform::previewKnapClick);
+    connect(alarmtypeValg, &TRadioGroup::Click, this, &Tegenskabsform::alarmtypeValgClick);
+
+    FormCreate();
+}
+
+void Tegenskabsform::FormCreate()
+{
+    opstart = true;
+    Hints::setHandler(this, [this](const QString &) { HintInfo(); });
+    loadLydfiler();
+    loadUrDesigns();
+    alarmAntal = antalUpDown->Position();
+    optHent();
+    setLydstyrke(lydBar->value());
+    loadDesign();
+    newDesign();
+
+    GetFontNames(FontName);
+    GetFontNames(kFontName);
+    FontFelter(fontNameDoc);
+    FontFelterK(fontNameDocK);
+    FontFelterSize(fontNameDoc, fontSizeDoc);
+    FontFelterSizeK(fontNameDocK, fontSizeDocK);
+    OldFontname.clear();
+    OldFontnameK.clear();
+
+    setEditorFont(alarmMemoNy, fontNameDoc, fontSizeDoc);
+    QPalette palette = alarmMemoNy->palette();
+    palette.setColor(QPalette::Base, toQColor(clWindow));
+    alarmMemoNy->setPalette(palette);
+}
+
+void Tegenskabsform::setEditorFont(QTextEdit *editor, const QString &name, int size)
+{
+    QFont font = editor->font();
+    // The name stays as chosen; Linux draws it with its stand-in.
+    font.setFamilies({name, Fonts::family(name)});
+    font.setPointSize(size);
+    editor->setFont(font);
+}
+
+// Each line of the settings file is read on its own: a line that is
+// missing, holds no whole number where one belongs or a value out of its
+// range takes the value of a first start, and the other lines count.
+void Tegenskabsform::optHent()
+{
+    const QString path = mainform->filnavnDesign;
+    const bool exists = QFileInfo::exists(path);
+    QStringList lines;
+    if (exists) {
+        if (const auto read = TextFile::read(path))
+            lines = *read;
+    }
+    const auto line = [&](int n) -> std::optional<QString> {
+        if (n > lines.size())
+            return std::nullopt;
+        return lines.at(n - 1);
+    };
+    const auto text = [&](int n, const QString &firstStart) {
+        const auto l = line(n);
+        return l && !l->trimmed().isEmpty() ? *l : firstStart;
+    };
+    const auto number = [&](int n, int firstStart, int lo = INT_MIN, int hi = INT_MAX) {
+        const auto l = line(n);
+        bool ok = false;
+        const int v = l ? l->trimmed().toInt(&ok) : 0;
+        return ok && v >= lo && v <= hi ? v : firstStart;
+    };
+    const auto fontSize = [&](int n) { return number(n, standardFontSize, 1, 999); };
+
+    designName = text(lDesign, standardDesign);
+    alarmIndex = number(lAlarmIndex, 0);
+    alarmAntal = number(lAlarmAntal, alarmAntal);
+    antalUpDown->SetPosition(alarmAntal);
+    egenskabsBog->setCurrentIndex(number(lSide, 0, 0, egenskabsBog->count() - 1));
+    lydBar->setValue(number(lLydstyrke, lydBar->value(), lydBar->minimum(), lydBar->maximum()));
+    alarmLydIndex = number(lAlarmLydIndex, 0);
+    alarmLydGentagelse = number(lAlarmLydGentagelse, 0);
+    UpDown->SetPosition(alarmLydGentagelse);
+    fontNameDoc = text(lFontNameDoc, standardFont);
+    fontSizeDoc = fontSize(lFontSizeDoc);
+    setEditorFont(alarmMemo, text(lAlarmMemoFont, standardFont), fontSize(lAlarmMemoSize));
+    fontNameDocK = text(lFontNameDocK, standardFont);
+    fontSizeDocK = fontSize(lFontSizeDocK);
+    opstartCheck->setChecked(number(lOpstart, opstartCheck->isChecked() ? 1 : 0) != 0);
+    opstartIndexBox->SetItemIndex(number(lOpstartIndex, 0, 0, opstartIndexBox->Items().size() - 1));
+    const int top = number(lTop, INT_MIN);
+    const int left = number(lLeft, INT_MIN);
+    // The window keeps the fixed size of its form; only the position is
+    // taken over, where the window system lets a program place a window.
+    if (top != INT_MIN && left != INT_MIN)
+        move(left, top);
+    else
+        WindowGeometry::centreOnFirstShow(this);
+
+    if (exists) {
+        if (alarmLydIndex >= cbLydfiler->count())
+            alarmLydIndex = cbLydfiler->count() - 1;
+        UpDown->SetPosition(alarmLydGentagelse);
+        cbLydfiler->setCurrentIndex(alarmLydIndex >= 0 ? alarmLydIndex : -1);
+        lydBar->setStatusTip(QStringLiteral("Lydstyrke: %1%").arg(qRound(lydBar->value() * 100.0 / 28)));
+        lydfilBox->setCurrentRow(alarmIndex >= 0 && alarmIndex < lydfilBox->count() ? alarmIndex : -1);
+        antalUpDown->SetPosition(alarmAntal);
+    } else {
+        firstOpstart = true;
+    }
+    alarmtypeValg->SetItemIndex(0);
+}
+
+bool Tegenskabsform::optGem(QString *error)
+{
+    const QRect r = WindowGeometry::frame(this);
+    const QFont memoFont = alarmMemo->font();
+    const auto n = [](int v) { return QString::number(v); };
+    QStringList lines(antalLinier);
+    lines[lDesign - 1] = designName;
+    lines[lAlarmIndex - 1] = n(alarmIndex);
+    lines[lAlarmAntal - 1] = n(alarmAntal);
+    lines[lSide - 1] = n(egenskabsBog->currentIndex());
+    lines[lLydstyrke - 1] = n(lydBar->value());
+    lines[lAlarmLydIndex - 1] = n(alarmLydIndex);
+    lines[lAlarmLydGentagelse - 1] = n(alarmLydGentagelse);
+    lines[lFontNameDoc - 1] = fontNameDoc;
+    lines[lFontSizeDoc - 1] = n(fontSizeDoc);
+    lines[lAlarmMemoFont - 1] = memoFont.family();
+    lines[lAlarmMemoSize - 1] = n(memoFont.pointSize());
+    lines[lFontNameDocK - 1] = fontNameDocK;
+    lines[lFontSizeDocK - 1] = n(fontSizeDocK);
+    lines[lOpstart - 1] = opstartCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    lines[lOpstartIndex - 1] = n(opstartIndexBox->ItemIndex());
+    lines[lTop - 1] = n(r.top());
+    lines[lLeft - 1] = n(r.left());
+    lines[lWidth - 1] = n(r.width());
+    lines[lHeight - 1] = n(r.height());
+    return TextFile::write(mainform->filnavnDesign, lines, error);
+}
+
+void Tegenskabsform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (opstart)
+        FormShow();
+}
+
+void Tegenskabsform::FormShow()
+{
+    opstart = false;
+    mainform->SetTransparent(true);
+    setMappe(false);
+}
+
+void Tegenskabsform::HintInfo()
+{
+    HintInfoShow(Hints::currentHint());
+}
+
+void Tegenskabsform::HintInfoShow(const QString &S)
+{
+    if (S.isEmpty())
+        infoBar->clearMessage();
+    else
+        infoBar->showMessage(S);
+}
+
+void Tegenskabsform::loadDesign()
+{
+    designBox->clear();
+    designBox->addItems(Styles::names());
+    designBox->setCurrentIndex(designBox->findText(designName, Qt::MatchFixedString));
+}
+
+void Tegenskabsform::newDesign()
+{
+    const int i = designBox->currentIndex();
+    if (i < 0) {
+        // A name no style has: the style in force stays, and the list shows it.
+        designName = Styles::current();
+        designBox->setCurrentIndex(designBox->findText(designName, Qt::MatchFixedString));
+        return;
+    }
+    const QString name = designBox->itemText(i);
+    if (name.compare(designName, Qt::CaseInsensitive) != 0)
+        designName = name;
+    QString error;
+    if (!Styles::setCurrent(designName, &error))
+        ShowMessage(error);
+}
+
+void Tegenskabsform::designBoxChange()
+{
+    newDesign();
+}
+
+void Tegenskabsform::previewKnapClick()
+{
+    loadTekst();
+    tekstform->show();
+}
+
+// The sound list: "Ingen alarmlyd", then the sound folder's .wav files by
+// name without extension, in both lists that offer a sound.
+void Tegenskabsform::loadLydfiler()
+{
+    lydfilBox->clear();
+    lydfilBox->addItem(QStringLiteral("Ingen alarmlyd"));
+    cbLydfiler->clear();
+    for (const QString &file : Listing::files(mainform->LydDir, QStringLiteral("*.wav")))
+        lydfilBox->addItem(QFileInfo(file).completeBaseName());
+    lydfilBox->setCurrentRow(0);
+    for (int i = 0; i < lydfilBox->count(); ++i)
+        cbLydfiler->addItem(lydfilBox->item(i)->text());
+    cbLydfiler->setCurrentIndex(0);
+}
+
+void Tegenskabsform::gemAlarm()
+{
+    const auto getStr = [](int aVal) {
+        const QString s = QString::number(aVal);
+        return s.size() == 1 ? QStringLiteral("0") + s : s;
+    };
+    // The whole number in an edit, or nothing.
+    const auto tal = [](const QLineEdit *edit) -> std::optional<int> {
+        bool ok = false;
+        const int v = edit->text().trimmed().toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    };
+    const auto iOmraade = [](std::optional<int> v, int lo, int hi) { return v && *v >= lo && *v <= hi; };
+
+    const int kind = alarmtypeValg->ItemIndex();
+    if (kind < 0 || kind > 2)
+        return;
+    QString aarS, maanedS, dagS;
+    if (kind == 2)
+        EditYear->setText(QStringLiteral("3016"));
+    if (kind == 1 || kind == 2) {
+        // The year goes into the file name: four digits, nothing else.
+        static const QRegularExpression fireCifre(QStringLiteral("^[0-9]{4}$"));
+        if (!fireCifre.match(EditYear->text()).hasMatch()) {
+            ShowMessage(QStringLiteral("År er forkert.\rDer skal anføres 4 cifre."));
+            return;
+        }
+        aarS = EditYear->text();
+        const auto maaned = tal(EditMonth);
+        if (!iOmraade(maaned, 1, 12)) {
+            ShowMessage(QStringLiteral("Måned er forkert.\rVærdien skal være mellem 1 og 12 begge medregnet."));
+            return;
+        }
+        maanedS = getStr(*maaned);
+        const auto dag = tal(EditDay);
+        if (!iOmraade(dag, 1, 31)) {
+            ShowMessage(QStringLiteral("Dag er forkert.\rVærdien skal være mellem 1 og 31 begge medregnet."));
+            return;
+        }
+        dagS = getStr(*dag);
+    } else {
+        aarS = QStringLiteral("0000");
+        maanedS = QStringLiteral("00");
+        dagS = QStringLiteral("00");
+        EditYear->setText(aarS);
+        EditMonth->setText(maanedS);
+        EditDay->setText(dagS);
+    }
+    const auto time = tal(EditTime);
+    if (!iOmraade(time, 0, 23)) {
+        ShowMessage(QStringLiteral("Time er forkert.\rVærdien skal være mellem 0 og 23 begge medregnet.\r"
+                                   "Midnat hører til den nye dag, altså \rTime: 0 Minut: 0"));
+        return;
+    }
+    const QString timeS = getStr(*time);
+    const auto minut = tal(EditMinut);
+    if (!iOmraade(minut, 0, 59)) {
+        ShowMessage(QStringLiteral("Minut er forkert.\rVærdien skal være mellem 0 og 59 begge medregnet."));
+        return;
+    }
+    const QString minutS = getStr(*minut);
+    // One line of the file: a line break typed or pasted into the title
+    // would push the paths out of their lines.
+    QString overskrift = EditOverskrift->text().left(36);
+    overskrift.replace(QRegularExpression(QStringLiteral("[\r\n]")), QStringLiteral(" "));
+    if (overskrift.isEmpty())
+        overskrift = QStringLiteral("Ingen overskrift");
+    const int lyd = cbLydfiler->currentIndex();
+    const auto gentagelse = tal(EditGentagelse);
+    if (!iOmraade(gentagelse, 1, 16)) {
+        ShowMessage(QStringLiteral("Gentagelse er forkert.\rVærdien skal være mellem 1 og 16 begge medregnet."));
+        return;
+    }
+
+    const QString navn = aarS + u'-' + maanedS + u'-' + dagS + u'-' + timeS + u'-' + minutS + QStringLiteral(".txt");
+    const auto stier = mainform->alarmStier(navn);
+    if (!stier)
+        return;
+    if (QFileInfo::exists(stier->filnavn)) {
+        spmForm->SetLines({QStringLiteral("Alarmen eksisterer allerede."), QStringLiteral("Skal filerne overskrives?"),
+                           QString(), QStringLiteral("..Alarmer/") + navn, QStringLiteral("..Alarmtekster/") + navn});
+        if (spmForm->ShowModal() != mrOk)
+            return;
+    }
+
+    // The text first: an alarm file never stands without its text.
+    const bool tekstFandtes = QFileInfo::exists(stier->tekstfilnavn);
+    QString error;
+    if (!RichText::save(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
+        ShowMessage(error);
+        return;
+    }
+    const auto skrivAlarmfil = [&] {
+        const QStringList lines{aarS,
+                                maanedS,
+                                dagS,
+                                timeS,
+                                minutS,
+                                QString::number(kind),
+                                QString::number(lyd),
+                                QString::number(*gentagelse),
+                                overskrift,
+                                stier->tekstfilnavn,
+                                stier->filnavn};
+        return TextFile::write(stier->filnavn, lines, &error);
+    };
+    if (!skrivAlarmfil()) {
+        if (!tekstFandtes)
+            QFile::remove(stier->tekstfilnavn);
+        ShowMessage(error);
+    }
+}
+
+void Tegenskabsform::hentAlleAlarmer()
+{
+    indexX = -1;
+    const QString folder = mainform->alarmDir;
+    for (const QString &name : Listing::files(folder)) {
+        TAlarmRecord record;
+        if (!mainform->loadAlarm(folder + name, record))
+            continue;
+        ++indexX;
+        if (alarmX.size() < indexX + 1)
+            alarmX.resize(indexX + 1);
+        alarmX[indexX] = record;
+    }
+    udskrivAlarmer();
 }
 
 void Tegenskabsform::hentUrDesign(const QString &)
@@ -28,8 +467,54 @@ void Tegenskabsform::setMappe(bool)
     // The calendar page is not there yet.
 }
 
-bool Tegenskabsform::optGem(QString *)
+void Tegenskabsform::loadUrDesigns()
 {
-    // The settings file is not written yet.
-    return true;
+    // The list of predefined designs is not there yet.
+}
+
+void Tegenskabsform::setLydstyrke(int)
+{
+    // The volume is not set yet.
+}
+
+void Tegenskabsform::GetFontNames(QComboBox *)
+{
+    // The font lists are not filled yet.
+}
+
+void Tegenskabsform::FontFelter(const QString &)
+{
+    // The font list of the alarm text does not follow yet.
+}
+
+void Tegenskabsform::FontFelterK(const QString &)
+{
+    // The font list of the calendar document does not follow yet.
+}
+
+int Tegenskabsform::FontFelterSize(const QString &, int size)
+{
+    // The size list of the alarm text is not there yet.
+    return size;
+}
+
+int Tegenskabsform::FontFelterSizeK(const QString &, int size)
+{
+    // The size list of the calendar document is not there yet.
+    return size;
+}
+
+void Tegenskabsform::alarmtypeValgClick()
+{
+    // The page "Ny alarm" does not follow the alarm kind yet.
+}
+
+void Tegenskabsform::udskrivAlarmer()
+{
+    // The alarm list is not shown yet.
+}
+
+void Tegenskabsform::loadTekst()
+{
+    // The document viewer gets no calendar document yet.
 }

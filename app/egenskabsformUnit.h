@@ -2,9 +2,17 @@
 
 #include "ui_egenskabsformUnit.h"
 
+#include "main.h"
+
+#include <QList>
 #include <QWidget>
 
-// The properties window: clock design, countdown, alarms, calendar and settings.
+class QComboBox;
+class QTextEdit;
+
+// The properties window: clock design, countdown, alarms, calendar and
+// settings. Its settings file is read when it is made and written when the
+// main window closes.
 class Tegenskabsform : public QWidget, public Ui::Tegenskabsform
 {
     Q_OBJECT
@@ -22,6 +30,74 @@ public:
     void setMappe(bool opret);
     // Writes the settings file; false with a Danish message on failure.
     bool optGem(QString *error = nullptr);
+
+    // The application's hint of the moment into the status bar.
+    void HintInfo();
+    // A text of a page's own into the status bar; empty clears it.
+    void HintInfoShow(const QString &S);
+
+    // Fills the style list with the styles' names and selects designName.
+    void loadDesign();
+    // Makes the style selected in the style list current.
+    void newDesign();
+
+    // Saves the alarm of the page "Ny alarm": checks the fields, asks
+    // before an existing alarm is replaced, then writes the alarm text file
+    // and the alarm file. A wrong field or a failed write shows its
+    // message, and nothing more is written.
+    void gemAlarm();
+    // Reads every alarm file of the alarm folder into alarmX and lists them.
+    void hentAlleAlarmer();
+
+    // Name of the current visual style.
+    QString designName;
+    // The countdown sound (index in the sound list) and how many times it plays.
+    int alarmIndex = 0;
+    int alarmAntal = 0;
+    // The sound the page "Ny alarm" offers.
+    int alarmLydIndex = 0;
+    // No settings file existed when the window was made: the user's first start.
+    bool firstOpstart = false;
+
+    // Every stored alarm, positions 0 to indexX (-1: none).
+    QList<TAlarmRecord> alarmX;
+    int indexX = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void optHent();
+    void designBoxChange();
+    void previewKnapClick();
+
+    // Work of other pages that the shell calls.
+    void loadLydfiler();
+    void loadUrDesigns();
+    void setLydstyrke(int position);
+    void GetFontNames(QComboBox *box);
+    void FontFelter(const QString &name);
+    void FontFelterK(const QString &name);
+    int FontFelterSize(const QString &name, int size);
+    int FontFelterSizeK(const QString &name, int size);
+    void alarmtypeValgClick();
+    void udskrivAlarmer();
+    void loadTekst();
+
+    // The font of a rich-text editor by the name the user chose and its size
+    // in points.
+    static void setEditorFont(QTextEdit *editor, const QString &name, int size);
+
+    bool opstart = true;
+    int alarmLydGentagelse = 0;
+    QString fontNameDoc;
+    int fontSizeDoc = 10;
+    QString fontNameDocK;
+    int fontSizeDocK = 10;
+    QString OldFontname;
+    QString OldFontnameK;
 };
 
 extern Tegenskabsform *egenskabsform;

@@ -11,6 +11,8 @@
 #include "url.h"
 
 #include "platform/hints.h"
+#include "platform/messages.h"
+#include "platform/styles.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -58,6 +60,10 @@ int RunKronu(int &argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     Hints::install();
+    // The properties window puts the user's own style in its place.
+    QString error;
+    if (!Styles::setCurrent(QStringLiteral("Iceberg Classico"), &error))
+        ShowMessage(error);
     CreateForms();
     mainform->show();
     const int result = QApplication::exec();

@@ -8,6 +8,7 @@
 
 #include "platform/datafolder.h"
 #include "platform/messages.h"
+#include "platform/textfiles.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -132,6 +133,56 @@ void Tmainform::SetTransparent(bool gennemsigtig)
 void Tmainform::hentAlarmer()
 {
     // Today's alarms are not kept yet.
+}
+
+std::optional<TAlarmStier> Tmainform::alarmStier(const QString &navn) const
+{
+    if (navn.isEmpty() || navn == QStringLiteral(".") || navn == QStringLiteral("..") || navn.contains(u'/')
+        || navn.contains(u'\\') || navn.contains(QChar(0)))
+        return std::nullopt;
+    return TAlarmStier{alarmTekster + navn, alarmDir + navn};
+}
+
+bool Tmainform::loadAlarm(const QString &aFilename, TAlarmRecord &record) const
+{
+    const auto stier = alarmStier(QFileInfo(aFilename).fileName());
+    if (!stier)
+        return false;
+    const auto lines = TextFile::read(aFilename);
+    if (!lines || lines->size() < 11)
+        return false;
+    int numbers[8];
+    for (int i = 0; i < 8; ++i) {
+        bool ok = false;
+        numbers[i] = lines->at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    TAlarmRecord r;
+    r.aarS = lines->at(0).left(4);
+    r.maanedS = lines->at(1).left(4);
+    r.dagS = lines->at(2).left(4);
+    r.timeS = lines->at(3).left(4);
+    r.minutS = lines->at(4).left(4);
+    r.aar = numbers[0];
+    r.maaned = numbers[1];
+    r.dag = numbers[2];
+    r.time = numbers[3];
+    r.minut = numbers[4];
+    r.alarmtype = numbers[5];
+    r.alarmfil = numbers[6];
+    r.gentagelse = numbers[7];
+    r.overskrift = lines->at(8).left(36);
+    r.tekstfilnavn = stier->tekstfilnavn;
+    r.filnavn = stier->filnavn;
+    record = r;
+    return true;
+}
+
+void Tmainform::info(const QString &S)
+{
+    Q_EMIT OnInfo(S);
+    infoform->goToInfo(S);
 }
 
 void Tmainform::showEvent(QShowEvent *event)

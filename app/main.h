@@ -2,9 +2,42 @@
 
 #include "ui_main.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QMenu;
+
+// One alarm as held in memory: when it goes off, how it sounds, its title
+// and its two files. The texts are the date and time as written in the
+// alarm file, two digits each but the four of the year.
+struct TAlarmRecord
+{
+    int aar = 0;        // 0 for a daily alarm, 3016 for a yearly one
+    int maaned = 0;     // 1 to 12; 0 for a daily alarm
+    int dag = 0;        // 1 to 31; 0 for a daily alarm
+    int time = 0;       // 0 to 23
+    int minut = 0;      // 0 to 59
+    int alarmtype = 0;  // 0 daily ("Daglig"), 1 on a date ("Dato"), 2 every year ("Gentaget")
+    int gentagelse = 0; // how many times the sound plays, 1 to 16
+    int alarmfil = 0;   // index in the sound list; 0 or outside the list: no sound
+    QString overskrift; // at most 36 characters
+    QString tekstfilnavn; // the alarm text file, in alarmTekster
+    QString filnavn;      // the alarm file, in alarmDir
+    QString aarS;
+    QString maanedS;
+    QString dagS;
+    QString timeS;
+    QString minutS;
+};
+
+// The two files of one alarm.
+struct TAlarmStier
+{
+    QString tekstfilnavn;
+    QString filnavn;
+};
 
 // The main window: the analog clock, the folder and file names every other
 // window builds its paths from, and the program's start and end.
@@ -45,6 +78,25 @@ public:
 
     // Builds today's alarm table.
     void hentAlarmer();
+
+    // The files of the alarm whose files are called navn: the text file in
+    // alarmTekster, the alarm file in alarmDir. Nothing when navn is not a
+    // plain file name, so that no path leaves the alarm folders. Every
+    // path to an alarm's files is made here.
+    std::optional<TAlarmStier> alarmStier(const QString &navn) const;
+
+    // Reads one alarm file. False, with the record untouched, when the file
+    // is no alarm file: missing, fewer than 11 lines, or one of lines 1 to 8
+    // not a whole number. The record's two paths are made from the file's
+    // name and the alarm folders; the paths written in the file are not used.
+    bool loadAlarm(const QString &aFilename, TAlarmRecord &record) const;
+
+    // Opens the help book at the first topic of this name.
+    void info(const QString &S);
+
+Q_SIGNALS:
+    // A help topic was asked for.
+    void OnInfo(const QString &S);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,7 @@
 #include "platform/datafolder.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 class TestMain : public QObject
 {
@@ -117,6 +118,18 @@ private Q_SLOTS:
         QVERIFY(mainform->close());
         QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"), QByteArray("0\r\n0\r\n373\r\n266\r\n"));
         QVERIFY(QFileInfo::exists(mainform->optDir + "/tekstform.txt"));
+        const QByteArray settings = readFile(mainform->filnavnDesign);
+        QCOMPARE(settings.count("\r\n"), 19);
+        QVERIFY(settings.startsWith("Iceberg Classico\r\n"));
+    }
+
+    void infoPassesTheTopicOn()
+    {
+        CreateForms();
+        QSignalSpy spy(mainform, &Tmainform::OnInfo);
+        mainform->info(QStringLiteral("Tidsvogter"));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("Tidsvogter"));
     }
 
     void failedSaveKeepsTheWindowOnce()

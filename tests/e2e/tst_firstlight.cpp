@@ -97,6 +97,18 @@ private Q_SLOTS:
         // The files written at close.
         for (const char *file : {"alarmform.txt", "tekstform.txt"})
             QVERIFY2(QFileInfo(user + "/Egenskaber/" + file).isFile(), file);
+        // The settings of a first start: the style, full volume, the
+        // calendar text on, the properties window never shown.
+        const QByteArray settings = readFile(user + "/Egenskaber/design.txt");
+        const QList<QByteArray> lines = settings.split('\n');
+        QCOMPARE(lines.size(), 20);
+        QVERIFY(settings.endsWith("\r\n"));
+        QCOMPARE(lines.at(0), QByteArray("Iceberg Classico\r"));
+        QCOMPARE(lines.at(4), QByteArray("28\r"));
+        QCOMPARE(lines.at(6), QByteArray("0\r"));
+        QCOMPARE(lines.at(13), QByteArray("1\r"));
+        QCOMPARE(lines.at(15), QByteArray("0\r"));
+        QCOMPARE(lines.at(16), QByteArray("0\r"));
     }
 };
 

@@ -1,0 +1,572 @@
+#include "testsupport.h"
+
+#include "egenskabsformUnit.h"
+#include "kronu.h"
+#include "main.h"
+#include "Spm.h"
+#include "tekstformUnit.h"
+
+#include "platform/datafolder.h"
+#include "platform/hints.h"
+#include "platform/richtext.h"
+#include "platform/styles.h"
+#include "platform/textfiles.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+// A settings file that differs from a first start on every line.
+QStringList goodSettings()
+{
+    return {"Sky", "2", "3", "4", "7", "2", "5", "Arial", "12", "Lucida Calligraphy", "14", "Times New Roman", "11",
+            "0", "3", "40", "30", "665", "419"};
+}
+
+// What a first start writes at the close (the window never shown).
+QStringList firstStartSettings()
+{
+    return {"Iceberg Classico", "0", "1", "0", "28", "0", "0", "Courier New", "10", "Courier New", "10",
+            "Courier New", "10", "1", "0", "0", "0", "665", "419"};
+}
+
+QStringList withLine(QStringList lines, int line, const QString &text)
+{
+    lines[line - 1] = text;
+    return lines;
+}
+
+// How the spmForm question is answered when it shows.
+enum class Svar { Ja, Nej, Luk };
+
+void answerNextQuestion(Svar svar, QStringList *asked = nullptr)
+{
+    QTimer::singleShot(0, [svar, asked] {
+        QVERIFY(spmForm->isVisible());
+        if (asked)
+            *asked = spmForm->Lines();
+        if (svar == Svar::Ja)
+            spmForm->okButton->click();
+        else if (svar == Svar::Nej)
+            spmForm->cancelButton->click();
+        else
+            spmForm->close();
+    });
+}
+
+} // namespace
+
+class TestEgenskabsform : public QObject
+{
+    Q_OBJECT
+
+    QString data() const { return testHome() + "/Kronumappe"; }
+    QString settingsFile() const { return data() + "/anna/Egenskaber/design.txt"; }
+    QString soundFolder() const { return data() + "/Alarmlydfiler"; }
+
+    void writeSettings(const QStringList &lines)
+    {
+        QVERIFY(writeFile(settingsFile(), TextFile::encode(TextFile::joinLines(lines), TextFile::Encoding::Ansi)));
+    }
+    // Three sounds: the sound list holds four entries.
+    void makeSounds()
+    {
+        for (const char *name : {"DingDong", "Klokkespil", "Ring"})
+            QVERIFY(writeFile(soundFolder() + '/' + name + ".wav", "RIFF"));
+    }
+    QStringList writtenSettings()
+    {
+        QString error;
+        if (!egenskabsform->optGem(&error))
+            return {error};
+        return TextFile::read(mainform->filnavnDesign).value_or(QStringList{"(unreadable)"});
+    }
+    QStringList alarmFolders() const
+    {
+        return QDir(mainform->alarmDir).entryList(QDir::Files) + QDir(mainform->alarmTekster).entryList(QDir::Files);
+    }
+    // Fills the page "Ny alarm".
+    void fillAlarm(int kind, const QString &year, const QString &month, const QString &day, const QString &hour,
+                   const QString &minute, const QString &repetitions, const QString &title = "Morgen")
+    {
+        egenskabsform->alarmtypeValg->SetItemIndex(kind);
+        egenskabsform->EditYear->setText(year);
+        egenskabsform->EditMonth->setText(month);
+        egenskabsform->EditDay->setText(day);
+        egenskabsform->EditTime->setText(hour);
+        egenskabsform->EditMinut->setText(minute);
+        egenskabsform->EditGentagelse->setText(repetitions);
+        egenskabsform->EditOverskrift->setText(title);
+        egenskabsform->alarmMemoNy->setPlainText("Vand");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Hints::install(); }
+
+    void init()
+    {
+        QDir(data()).removeRecursively();
+        DataFolder::setLoginNameOverride(QStringLiteral("anna"));
+        // As at start-up, before the windows are made.
+        QVERIFY(Styles::setCurrent("Iceberg Classico"));
+    }
+    void cleanup()
+    {
+        DataFolder::setLoginNameOverride(std::nullopt);
+        if (mainform)
+            DestroyForms();
+    }
+
+    // --- The settings file ---
+
+    void firstStart()
+    {
+        CreateForms();
+        QVERIFY(egenskabsform->firstOpstart);
+        QCOMPARE(egenskabsform->designName, QString("Iceberg Classico"));
+        QCOMPARE(egenskabsform->designBox->currentText(), QString("Iceberg Classico"));
+        QCOMPARE(egenskabsform->egenskabsBog->currentIndex(), 0);
+        // Full volume, so that the first alarm is heard.
+        QCOMPARE(egenskabsform->lydBar->value(), 28);
+        QCOMPARE(egenskabsform->lydfilBox->count(), 1);
+        QCOMPARE(egenskabsform->lydfilBox->currentItem()->text(), QString("Ingen alarmlyd"));
+        QCOMPARE(egenskabsform->cbLydfiler->currentText(), QString("Ingen alarmlyd"));
+        QCOMPARE(egenskabsform->UpDown->Position(), 1);
+        QCOMPARE(egenskabsform->alarmtypeValg->ItemIndex(), 0);
+        QVERIFY(egenskabsform->opstartCheck->isChecked());
+        QCOMPARE(writtenSettings(), firstStartSettings());
+        const QByteArray bytes = readFile(settingsFile());
+        QVERIFY(bytes.startsWith("Iceberg Classico\r\n0\r\n"));
+        QVERIFY(bytes.endsWith("\r\n419\r\n"));
+    }
+
+    void readBackAfterWrite()
+    {
+        makeSounds();
+        writeSettings(goodSettings());
+        CreateForms();
+        QVERIFY(!egenskabsform->firstOpstart);
+        QCOMPARE(Styles::current(), QString("Sky"));
+        QCOMPARE(egenskabsform->designBox->currentText(), QString("Sky"));
+        QCOMPARE(egenskabsform->alarmIndex, 2);
+        QCOMPARE(egenskabsform->lydfilBox->currentRow(), 2);
+        QCOMPARE(egenskabsform->alarmAntal, 3);
+        QCOMPARE(egenskabsform->antalEdit->text(), QString("3"));
+        QCOMPARE(egenskabsform->egenskabsBog->currentIndex(), 4);
+        QCOMPARE(egenskabsform->lydBar->value(), 7);
+        QCOMPARE(egenskabsform->lydBar->statusTip(), QString("Lydstyrke: 25%"));
+        QCOMPARE(egenskabsform->alarmLydIndex, 2);
+        QCOMPARE(egenskabsform->cbLydfiler->currentText(), QString("Klokkespil"));
+        QCOMPARE(egenskabsform->EditGentagelse->text(), QString("5"));
+        QCOMPARE(egenskabsform->alarmMemo->font().family(), QString("Lucida Calligraphy"));
+        QCOMPARE(egenskabsform->alarmMemo->font().pointSize(), 14);
+        QCOMPARE(egenskabsform->alarmMemoNy->font().family(), QString("Arial"));
+        QCOMPARE(egenskabsform->alarmMemoNy->font().pointSize(), 12);
+        QVERIFY(!egenskabsform->opstartCheck->isChecked());
+        QCOMPARE(egenskabsform->opstartIndexBox->ItemIndex(), 3);
+        QCOMPARE(egenskabsform->pos(), QPoint(30, 40));
+        QCOMPARE(writtenSettings(), goodSettings());
+    }
+
+    void damagedSettings_data()
+    {
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("written");
+        const QStringList good = goodSettings();
+        QStringList shortFile = good.mid(0, 10);
+        QStringList shortWritten = good.mid(0, 10) + firstStartSettings().mid(10);
+        QTest::newRow("ten lines") << shortFile << shortWritten;
+        QTest::newRow("empty file") << QStringList{} << firstStartSettings();
+        QTest::newRow("page no number") << withLine(good, 4, "fire") << withLine(good, 4, "0");
+        QTest::newRow("page 6") << withLine(good, 4, "6") << withLine(good, 4, "0");
+        QTest::newRow("page -1") << withLine(good, 4, "-1") << withLine(good, 4, "0");
+        QTest::newRow("volume 29") << withLine(good, 5, "29") << withLine(good, 5, "28");
+        QTest::newRow("volume -3") << withLine(good, 5, "-3") << withLine(good, 5, "28");
+        QTest::newRow("volume 0 stays") << withLine(good, 5, "0") << withLine(good, 5, "0");
+        QTest::newRow("count no number") << withLine(good, 3, "tre") << withLine(good, 3, "1");
+        QTest::newRow("new-alarm sound beyond the list") << withLine(good, 6, "40") << withLine(good, 6, "3");
+        QTest::newRow("font size no number") << withLine(good, 9, "ti") << withLine(good, 9, "10");
+        QTest::newRow("font size 0") << withLine(good, 13, "0") << withLine(good, 13, "10");
+        QTest::newRow("empty font name") << withLine(good, 10, "") << withLine(good, 10, "Courier New");
+        QTest::newRow("calendar text 7 is on") << withLine(good, 14, "7") << withLine(good, 14, "1");
+        QTest::newRow("calendar text no number") << withLine(good, 14, "ja") << withLine(good, 14, "1");
+        QTest::newRow("document 4") << withLine(good, 15, "4") << withLine(good, 15, "0");
+        QTest::newRow("document no number") << withLine(good, 15, "Dagbog") << withLine(good, 15, "0");
+        QTest::newRow("top no number") << withLine(good, 16, "top")
+                                       << withLine(withLine(good, 16, "0"), 17, "0");
+        QTest::newRow("unknown style keeps the current one")
+            << withLine(good, 1, "Glitter") << withLine(good, 1, "Iceberg Classico");
+        QTest::newRow("style in other letter case") << withLine(good, 1, "sKY") << withLine(good, 1, "sKY");
+        QTest::newRow("windows style") << withLine(good, 1, "Windows") << withLine(good, 1, "Windows");
+    }
+    void damagedSettings()
+    {
+        QFETCH(QStringList, file);
+        QFETCH(QStringList, written);
+        makeSounds();
+        writeSettings(file);
+        CreateForms();
+        QVERIFY(!egenskabsform->firstOpstart);
+        QCOMPARE(writtenSettings(), written);
+        QCOMPARE(Styles::current().toLower(), written.first().toLower());
+        QCOMPARE(egenskabsform->designBox->currentText().toLower(), written.first().toLower());
+    }
+
+    void settingsWithByteOrderMark()
+    {
+        QVERIFY(writeFile(settingsFile(), TextFile::encode(TextFile::joinLines(withLine(goodSettings(), 8, "Ærø Sans")),
+                                                           TextFile::Encoding::Utf8)));
+        CreateForms();
+        QCOMPARE(egenskabsform->alarmMemoNy->font().family(), QString("Ærø Sans"));
+        writtenSettings();
+        const QByteArray bytes = readFile(settingsFile());
+        QVERIFY(bytes.startsWith("Sky\r\n"));
+        QVERIFY(bytes.contains("\r\n\xC6r\xF8 Sans\r\n"));
+    }
+
+    void calendarTextOffKeepsTheViewerHidden()
+    {
+        writeSettings(goodSettings());
+        CreateForms();
+        mainform->show();
+        QVERIFY(!tekstform->isVisible());
+    }
+
+    void closeWritesTheSettings()
+    {
+        makeSounds();
+        writeSettings(goodSettings());
+        CreateForms();
+        egenskabsform->egenskabsBog->setCurrentIndex(1);
+        QVERIFY(mainform->close());
+        QCOMPARE(TextFile::read(settingsFile()).value(), withLine(goodSettings(), 4, "1"));
+    }
+
+    // --- Visual styles ---
+
+    void choosingAStyle()
+    {
+        CreateForms();
+        QCOMPARE(egenskabsform->designBox->itemText(0), QString("Windows"));
+        QCOMPARE(egenskabsform->designBox->count(), 9);
+        const int coral = egenskabsform->designBox->findText("Coral");
+        egenskabsform->designBox->setCurrentIndex(coral);
+        Q_EMIT egenskabsform->designBox->activated(coral);
+        QCOMPARE(Styles::current(), QString("Coral"));
+        QCOMPARE(qApp->styleSheet(), Styles::sheet("Coral"));
+        QCOMPARE(writtenSettings().first(), QString("Coral"));
+
+        egenskabsform->designBox->setCurrentIndex(0);
+        Q_EMIT egenskabsform->designBox->activated(0);
+        QCOMPARE(Styles::current(), QString("Windows"));
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QCOMPARE(writtenSettings().first(), QString("Windows"));
+    }
+
+    // --- The window ---
+
+    void hintsShowInTheStatusBar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("preview") << "previewKnap" << "Åben dokumentvisningsboksen";
+        QTest::newRow("help on the page Alarmer") << "sbAlarmInfo" << "Information om registrerede alarmer";
+        QTest::newRow("volume bar as read") << "lydBar" << "Lydstyrke: 25%";
+        QTest::newRow("count") << "antalUpDown" << "Antal gange som alarmen skal afspilles, når alarmen sættes i gang";
+    }
+    void hintsShowInTheStatusBar()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        writeSettings(goodSettings());
+        CreateForms();
+        auto *widget = egenskabsform->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(widget, &enter);
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), hint);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), QString());
+
+        egenskabsform->HintInfoShow("/Kalender/2026");
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), QString("/Kalender/2026"));
+        egenskabsform->HintInfoShow(QString());
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), QString());
+    }
+
+    void helpButtonsOpenTheirTopics_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("Ur") << "sbInfoUr" << "Design ur";
+        QTest::newRow("Nedtællingsalarm") << "sbInfoNalarm" << "Nedtællingsalarm";
+        QTest::newRow("Alarmer") << "sbAlarmInfo" << "Alarm oversigt";
+        QTest::newRow("Ny alarm") << "sbInfoalarm" << "Ny alarm";
+        QTest::newRow("Kalender") << "kInfoKnap" << "Kalender";
+    }
+    void helpButtonsOpenTheirTopics()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, topic);
+        CreateForms();
+        QSignalSpy spy(mainform, &Tmainform::OnInfo);
+        auto *knap = egenskabsform->findChild<QToolButton *>(button);
+        QVERIFY(knap);
+        QCOMPARE(knap->text(), QString("Information"));
+        knap->click();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), topic);
+    }
+
+    void firstShowingMakesTheClockSeeThrough()
+    {
+        CreateForms();
+        QVERIFY(!mainform->Gennemsigtig());
+        egenskabsform->show();
+        QVERIFY(mainform->Gennemsigtig());
+        egenskabsform->hide();
+        mainform->SetTransparent(false);
+        egenskabsform->show();
+        QVERIFY(!mainform->Gennemsigtig());
+    }
+
+    // --- Saving an alarm ---
+
+    void wrongFieldsWriteNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fields"); // year, month, day, hour, minute, repetitions
+        QTest::addColumn<QString>("message");
+        const QString year = "År er forkert.\rDer skal anføres 4 cifre.";
+        const QString month = "Måned er forkert.\rVærdien skal være mellem 1 og 12 begge medregnet.";
+        const QString day = "Dag er forkert.\rVærdien skal være mellem 1 og 31 begge medregnet.";
+        const QString hour = "Time er forkert.\rVærdien skal være mellem 0 og 23 begge medregnet.\r"
+                             "Midnat hører til den nye dag, altså \rTime: 0 Minut: 0";
+        const QString minute = "Minut er forkert.\rVærdien skal være mellem 0 og 59 begge medregnet.";
+        const QString reps = "Gentagelse er forkert.\rVærdien skal være mellem 1 og 16 begge medregnet.";
+        QTest::newRow("year of 3 digits") << 1 << QStringList{"202", "12", "24", "8", "0", "1"} << year;
+        QTest::newRow("year leaving the folder") << 1 << QStringList{"../x", "12", "24", "8", "0", "1"} << year;
+        QTest::newRow("year with a letter") << 1 << QStringList{"20a6", "12", "24", "8", "0", "1"} << year;
+        QTest::newRow("month 0") << 1 << QStringList{"2026", "0", "24", "8", "0", "1"} << month;
+        QTest::newRow("month 13 yearly") << 2 << QStringList{"", "13", "24", "8", "0", "1"} << month;
+        QTest::newRow("month empty") << 1 << QStringList{"2026", "", "24", "8", "0", "1"} << month;
+        QTest::newRow("day 0") << 1 << QStringList{"2026", "12", "0", "8", "0", "1"} << day;
+        QTest::newRow("day 32") << 2 << QStringList{"", "12", "32", "8", "0", "1"} << day;
+        QTest::newRow("hour 24") << 0 << QStringList{"", "", "", "24", "0", "1"} << hour;
+        QTest::newRow("hour empty") << 1 << QStringList{"2026", "12", "24", "", "0", "1"} << hour;
+        QTest::newRow("minute 60") << 0 << QStringList{"", "", "", "7", "60", "1"} << minute;
+        QTest::newRow("repetitions 0") << 0 << QStringList{"", "", "", "7", "30", "0"} << reps;
+        QTest::newRow("repetitions 17") << 1 << QStringList{"2026", "12", "24", "7", "30", "17"} << reps;
+        QTest::newRow("repetitions empty") << 2 << QStringList{"", "12", "24", "7", "30", ""} << reps;
+    }
+    void wrongFieldsWriteNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        CreateForms();
+        fillAlarm(kind, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+        MessageRecorder recorder;
+        egenskabsform->gemAlarm();
+        QCOMPARE(recorder.messages, QStringList{message});
+        QCOMPARE(alarmFolders(), QStringList{});
+        // Nor beside the alarm folders.
+        QCOMPARE(QDir(data() + "/anna").entryList(QDir::Files), QStringList{});
+    }
+
+    void savedAlarmFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fields"); // year, month, day, hour, minute, repetitions, title
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("dateFields");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("daily")
+            << 0 << QStringList{"2026", "3", "7", "7", "30", "2", "Morgen"} << "0000-00-00-07-30.txt"
+            << QStringList{"0000", "00", "00"} << "Morgen";
+        QTest::newRow("on a date, one digit each")
+            << 1 << QStringList{"2026", "3", "7", "9", "5", "16", ""} << "2026-03-07-09-05.txt"
+            << QStringList{"2026", "3", "7"} << "Ingen overskrift";
+        QTest::newRow("every year")
+            << 2 << QStringList{"2026", "12", "24", "18", "05", "1", "Jul"} << "3016-12-24-18-05.txt"
+            << QStringList{"3016", "12", "24"} << "Jul";
+        QTest::newRow("midnight, Danish title")
+            << 1 << QStringList{"2027", "01", "31", "0", "0", "3", "Fødselsdag på Ærø"} << "2027-01-31-00-00.txt"
+            << QStringList{"2027", "01", "31"} << "Fødselsdag på Ærø";
+    }
+    void savedAlarmFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, name);
+        QFETCH(QStringList, dateFields);
+        QFETCH(QString, title);
+        makeSounds();
+        CreateForms();
+        fillAlarm(kind, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
+        egenskabsform->cbLydfiler->setCurrentIndex(2);
+        MessageRecorder recorder;
+        egenskabsform->gemAlarm();
+        QCOMPARE(recorder.messages, QStringList{});
+        QCOMPARE(QStringList{egenskabsform->EditYear->text()} << egenskabsform->EditMonth->text()
+                                                             << egenskabsform->EditDay->text(),
+                 dateFields);
+
+        const QString alarmFile = mainform->alarmDir + name;
+        const QString textFile = mainform->alarmTekster + name;
+        const QStringList parts = name.chopped(4).split('-');
+        const QStringList expected = parts + QStringList{QString::number(kind), "2", fields[5], title, textFile, alarmFile};
+        QCOMPARE(TextFile::read(alarmFile).value(), expected);
+        QVERIFY(readFile(alarmFile).endsWith(QFile::encodeName(alarmFile) + "\r\n"));
+        QTextDocument text;
+        QVERIFY(RichText::load(&text, textFile));
+        QCOMPARE(text.toPlainText(), QString("Vand"));
+        QCOMPARE(alarmFolders(), QStringList({name, name}));
+
+        // Read back as an alarm record.
+        TAlarmRecord r;
+        QVERIFY(mainform->loadAlarm(alarmFile, r));
+        QCOMPARE(QStringList({r.aarS, r.maanedS, r.dagS, r.timeS, r.minutS}), parts);
+        QCOMPARE(r.alarmtype, kind);
+        QCOMPARE(r.alarmfil, 2);
+        QCOMPARE(r.gentagelse, fields[5].toInt());
+        QCOMPARE(r.overskrift, title);
+        QCOMPARE(r.filnavn, alarmFile);
+        QCOMPARE(r.tekstfilnavn, textFile);
+    }
+
+    void existingAlarm_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Ja") << int(Svar::Ja) << true;
+        QTest::newRow("Nej") << int(Svar::Nej) << false;
+        QTest::newRow("close box") << int(Svar::Luk) << false;
+    }
+    void existingAlarm()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        CreateForms();
+        fillAlarm(1, "2026", "12", "24", "18", "5", "1", "Første");
+        egenskabsform->gemAlarm();
+        const QString name = "2026-12-24-18-05.txt";
+        const QByteArray firstAlarm = readFile(mainform->alarmDir + name);
+        const QByteArray firstText = readFile(mainform->alarmTekster + name);
+
+        fillAlarm(1, "2026", "12", "24", "18", "05", "4", "Anden");
+        egenskabsform->alarmMemoNy->setPlainText("Kaffe");
+        QStringList asked;
+        answerNextQuestion(Svar(answer), &asked);
+        egenskabsform->gemAlarm();
+        QCOMPARE(asked, QStringList({"Alarmen eksisterer allerede.", "Skal filerne overskrives?", "",
+                                     "..Alarmer/" + name, "..Alarmtekster/" + name}));
+        if (replaced) {
+            QCOMPARE(TextFile::read(mainform->alarmDir + name).value().at(8), QString("Anden"));
+            QTextDocument text;
+            QVERIFY(RichText::load(&text, mainform->alarmTekster + name));
+            QCOMPARE(text.toPlainText(), QString("Kaffe"));
+        } else {
+            QCOMPARE(readFile(mainform->alarmDir + name), firstAlarm);
+            QCOMPARE(readFile(mainform->alarmTekster + name), firstText);
+        }
+    }
+
+    void failedWriteLeavesNoAlarmWithoutText_data()
+    {
+        QTest::addColumn<bool>("textFolderBroken");
+        QTest::addColumn<QString>("inMessage");
+        QTest::newRow("text folder") << true << "Alarmtekster";
+        QTest::newRow("alarm folder") << false << "Alarmer";
+    }
+    void failedWriteLeavesNoAlarmWithoutText()
+    {
+        QFETCH(bool, textFolderBroken);
+        QFETCH(QString, inMessage);
+        CreateForms();
+        // A file where the folder should be: nothing can be written into it.
+        QString folder = textFolderBroken ? mainform->alarmTekster : mainform->alarmDir;
+        folder.chop(1);
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(writeFile(folder, "x"));
+        fillAlarm(0, "", "", "", "6", "45", "1");
+        MessageRecorder recorder;
+        egenskabsform->gemAlarm();
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY2(recorder.messages.at(0).contains(inMessage), qPrintable(recorder.messages.at(0)));
+        QVERIFY(!QFileInfo::exists(mainform->alarmDir + "0000-00-00-06-45.txt"));
+        QVERIFY(!QFileInfo::exists(mainform->alarmTekster + "0000-00-00-06-45.txt"));
+    }
+
+    // --- Reading the alarm files ---
+
+    void allAlarms()
+    {
+        CreateForms();
+        const QString dir = mainform->alarmDir;
+        const auto lines = [](const QByteArray &title, const QByteArray &tail) {
+            return "2026\r\n12\r\n24\r\n18\r\n05\r\n1\r\n3\r\n2\r\n" + title + "\r\n" + tail;
+        };
+        // Windows-1252, as the program writes it.
+        QVERIFY(writeFile(dir + "2026-12-24-18-05.txt", lines("M\xF8" "de p\xE5 v\xE6rftet", "/a\r\n/b\r\n")));
+        // Lines 10 and 11 pointing anywhere are not taken over.
+        QVERIFY(writeFile(dir + "0000-00-00-07-30.txt",
+                          "0000\r\n00\r\n00\r\n07\r\n30\r\n0\r\n0\r\n1\r\n" + QByteArray(40, 'x')
+                              + "\r\n/etc/passwd\r\n/etc/hosts\r\nextra line\r\n"));
+        QVERIFY(writeFile(dir + "2026-01-01-10-00.txt", lines("Ti linier", "/a\r\n")));
+        QVERIFY(writeFile(dir + "2026-01-02-10-00.txt", "2026\r\n01\r\n02\r\n10\r\n00\r\n1\r\nlyd\r\n2\r\nx\r\n/a\r\n/b\r\n"));
+        QVERIFY(QDir().mkpath(dir + "mappe.txt"));
+
+        egenskabsform->hentAlleAlarmer();
+        QCOMPARE(egenskabsform->indexX, 1);
+        const TAlarmRecord &daily = egenskabsform->alarmX.at(0);
+        QCOMPARE(daily.aar, 0);
+        QCOMPARE(daily.time, 7);
+        QCOMPARE(daily.minut, 30);
+        QCOMPARE(daily.overskrift, QString(36, 'x'));
+        QCOMPARE(daily.filnavn, dir + "0000-00-00-07-30.txt");
+        QCOMPARE(daily.tekstfilnavn, mainform->alarmTekster + "0000-00-00-07-30.txt");
+        const TAlarmRecord &dated = egenskabsform->alarmX.at(1);
+        QCOMPARE(dated.overskrift, QString("Møde på værftet"));
+        QCOMPARE(dated.aar, 2026);
+        QCOMPARE(dated.maanedS, QString("12"));
+        QCOMPARE(dated.gentagelse, 2);
+        QCOMPARE(dated.alarmfil, 3);
+
+        // Read again after one is gone: the table shrinks in its valid part.
+        QVERIFY(QFile::remove(dir + "0000-00-00-07-30.txt"));
+        egenskabsform->hentAlleAlarmer();
+        QCOMPARE(egenskabsform->indexX, 0);
+        QCOMPARE(egenskabsform->alarmX.at(0).overskrift, QString("Møde på værftet"));
+    }
+
+    void alarmPathsStayInTheFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "2026-12-24-18-05.txt" << true;
+        QTest::newRow("up") << ".." << false;
+        QTest::newRow("slash") << "../x.txt" << false;
+        QTest::newRow("backslash") << "..\\x.txt" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void alarmPathsStayInTheFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        CreateForms();
+        const auto stier = mainform->alarmStier(name);
+        QCOMPARE(bool(stier), accepted);
+        if (stier) {
+            QCOMPARE(stier->filnavn, mainform->alarmDir + name);
+            QCOMPARE(stier->tekstfilnavn, mainform->alarmTekster + name);
+        }
+    }
+};
+
+KRONU_TEST_MAIN(TestEgenskabsform)
+#include "tst_egenskabsformUnit.moc"
