@@ -19,21 +19,21 @@ namespace {
 struct Style
 {
     const char *name;
-    const char *file;
+    const char *palette;
 };
 
 const QString windowsName = QStringLiteral("Windows");
 
 // The styles the program carries, in the order the style list shows them.
 const std::array<Style, 8> styles{{
-    {"Aqua Light Slate", ":/styles/aqua-light-slate.qss"},
-    {"Coral", ":/styles/coral.qss"},
-    {"Diamond", ":/styles/diamond.qss"},
-    {"Emerald Light Slate", ":/styles/emerald-light-slate.qss"},
-    {"Iceberg Classico", ":/styles/iceberg-classico.qss"},
-    {"Sky", ":/styles/sky.qss"},
-    {"Smokey Quartz Kamri", ":/styles/smokey-quartz-kamri.qss"},
-    {"Sterling", ":/styles/sterling.qss"},
+    {"Aqua Light Slate", ":/styles/aqua-light-slate.palette"},
+    {"Coral", ":/styles/coral.palette"},
+    {"Diamond", ":/styles/diamond.palette"},
+    {"Emerald Light Slate", ":/styles/emerald-light-slate.palette"},
+    {"Iceberg Classico", ":/styles/iceberg-classico.palette"},
+    {"Sky", ":/styles/sky.palette"},
+    {"Smokey Quartz Kamri", ":/styles/smokey-quartz-kamri.palette"},
+    {"Sterling", ":/styles/sterling.palette"},
 }};
 
 QString currentName = windowsName;
@@ -69,10 +69,20 @@ QString sheet(const QString &name)
     if (!style)
         return {};
     initResources();
-    QFile file(QLatin1String(style->file));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile templateFile(QStringLiteral(":/styles/style.qss"));
+    QFile paletteFile(QLatin1String(style->palette));
+    if (!templateFile.open(QIODevice::ReadOnly) || !paletteFile.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    // Every style is the one style sheet coloured by its palette: lines of
+    // a name and a value, each name standing as @name@ in the sheet.
+    QString text = QString::fromUtf8(templateFile.readAll());
+    const QStringList lines = QString::fromUtf8(paletteFile.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() == 2 && !parts[0].startsWith(u'#'))
+            text.replace(u'@' + parts[0] + u'@', parts[1]);
+    }
+    return text;
 }
 
 bool setCurrent(const QString &name, QString *error)

@@ -35,6 +35,7 @@ private Q_SLOTS:
                 continue;
             }
             QVERIFY2(sheet.contains("QPushButton") && sheet.contains("QTabBar::tab"), qPrintable(name));
+            QVERIFY2(!sheet.contains(u'@'), qPrintable(name + ": a colour its palette lacks"));
             for (auto it = url.globalMatch(sheet); it.hasNext();) {
                 const QString file = it.next().captured(1);
                 QVERIFY2(QFile::exists(file), qPrintable(name + ": " + file));
