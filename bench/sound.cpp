@@ -104,12 +104,12 @@ int main(int argc, char **argv)
 
     // A recording of the monitor keeps the null sink rendering in small
     // steps, as a sound card would, instead of two seconds ahead.
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 1};
     pa_buffer_attr attr;
     attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     attr.fragsize = 960;
     pa_simple *monitor = pa_simple_new(server.constData(), "kronu-bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                                       "monitor", &spec, nullptr, &attr, nullptr);
+                                       "monitor", &format, nullptr, &attr, nullptr);
     if (!monitor)
         return 1;
     std::atomic<bool> stop{false};

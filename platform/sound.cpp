@@ -114,18 +114,18 @@ std::unique_ptr<Playback> Playback::open(WavFile wav)
     if (!p->runUntil([&] { return pa_context_get_state(p->m_context) == PA_CONTEXT_READY; }, answerTimeout))
         return nullptr;
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(p->m_wav.sampleRate), uint8_t(p->m_wav.channels)};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(p->m_wav.sampleRate), uint8_t(p->m_wav.channels)};
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
     props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    p->m_stream = pa_stream_new_with_proplist(p->m_context, "Alarm", &spec, &map, props);
+    p->m_stream = pa_stream_new_with_proplist(p->m_context, "Alarm", &format, &map, props);
     pa_proplist_free(props);
     if (!p->m_stream)
         return nullptr;
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(bufferUsec, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(bufferUsec, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);

@@ -102,13 +102,13 @@ class Monitor
 public:
     explicit Monitor(const QByteArray &server)
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, recordRate, 1};
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, recordRate, 1};
         pa_buffer_attr attr;
         attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
         attr.fragsize = recordRate / 100 * sizeof(float);
         int error = 0;
         m_pa = pa_simple_new(server.constData(), "kronu-test", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor",
-                             &spec, nullptr, &attr, &error);
+                             &format, nullptr, &attr, &error);
         if (!m_pa) {
             m_error = QString::fromUtf8(pa_strerror(error));
             return;
