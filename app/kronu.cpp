@@ -53,6 +53,7 @@ void DestroyForms()
 int RunKronu(int &argc, char **argv)
 {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(kronu);
     QApplication::setApplicationName(QStringLiteral("Kronu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kronu"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kronu.png")));

@@ -25,6 +25,8 @@ TestEnvironment::TestEnvironment() : m_home(QDir::tempPath() + QStringLiteral("/
     QDir().mkpath(QFile::decodeName(runtime));
     QFile::setPermissions(QFile::decodeName(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    // No test plays on a real sound server; the sound tests bring their own.
+    setenv("PULSE_SERVER", ("unix:" + runtime + "/no-sound-server").constData(), 1);
 }
 
 QString testHome()

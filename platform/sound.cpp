@@ -1,0 +1,306 @@
+#include "sound.h"
+
+#include "wavfile.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// The default sound lives in the program's resources, which a static
+// library has to pull in by name.
+static void initResources()
+{
+    Q_INIT_RESOURCE(kronu);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+
+// How long the sound server may take to answer before it counts as absent,
+// and how long a playing sound may stand still before it counts as failed.
+constexpr auto answerTimeout = 2s;
+constexpr auto stallTimeout = 3s;
+// How much sound the server holds ahead: enough that a busy moment of the
+// program does not break the sound up, little enough that a new volume is
+// heard soon. (A stop drops what the server holds, so it is heard at once.)
+constexpr pa_usec_t bufferUsec = 400'000;
+
+std::atomic<quint16> currentVolume{0xFFFF};
+Sound::Player player;
+
+// One connection to the sound server with one playback stream, driven by
+// its own main loop on whichever thread plays. Only one thread uses it at
+// a time; another may ask it to stop.
+class Playback
+{
+public:
+    // Connects and opens the stream; null when there is no sound server.
+    static std::unique_ptr<Playback> open(WavFile wav);
+    ~Playback();
+
+    // Plays the sound `times` times and waits until the server has played
+    // it all. False when the server failed or a stop was requested.
+    bool play(int times);
+    void requestStop()
+    {
+        m_stop = true;
+        pa_mainloop_wakeup(m_loop);
+    }
+
+private:
+    explicit Playback(WavFile wav) : m_wav(std::move(wav)) {}
+    template <typename Done>
+    bool runUntil(Done done, Steady::duration timeout);
+    bool broken() const
+    {
+        return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))
+               || (m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)));
+    }
+
+    WavFile m_wav;
+    pa_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    std::atomic<bool> m_stop{false};
+};
+
+// Runs the main loop until `done` holds. False on a timeout, a failed
+// connection or a stop request.
+template <typename Done>
+bool Playback::runUntil(Done done, Steady::duration timeout)
+{
+    const auto deadline = Steady::now() + timeout;
+    while (!done()) {
+        if (m_stop || broken())
+            return false;
+        const auto left = deadline - Steady::now();
+        if (left <= Steady::duration::zero())
+            return false;
+        // Short polls, so that a stop request is seen soon even when its
+        // wake-up came between two polls.
+        const auto slice = std::min<Steady::duration>(left, 50ms);
+        if (pa_mainloop_prepare(m_loop, int(std::chrono::duration_cast<std::chrono::microseconds>(slice).count())) < 0
+            || pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Playback> Playback::open(WavFile wav)
+{
+    std::unique_ptr<Playback> p(new Playback(std::move(wav)));
+    p->m_loop = pa_mainloop_new();
+    if (!p->m_loop)
+        return nullptr;
+    pa_proplist *props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Kronu");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "kronu");
+    p->m_context = pa_context_new_with_proplist(pa_mainloop_get_api(p->m_loop), "Kronu", props);
+    pa_proplist_free(props);
+    // Never start a sound server for the program: no server means no sound.
+    if (!p->m_context || pa_context_connect(p->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return nullptr;
+    if (!p->runUntil([&] { return pa_context_get_state(p->m_context) == PA_CONTEXT_READY; }, answerTimeout))
+        return nullptr;
+
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(p->m_wav.sampleRate), uint8_t(p->m_wav.channels)};
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
+    props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
+    p->m_stream = pa_stream_new_with_proplist(p->m_context, "Alarm", &format, &map, props);
+    pa_proplist_free(props);
+    if (!p->m_stream)
+        return nullptr;
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(bufferUsec, &format));
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    if (pa_stream_connect_playback(p->m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return nullptr;
+    if (!p->runUntil([&] { return pa_stream_get_state(p->m_stream) == PA_STREAM_READY; }, answerTimeout))
+        return nullptr;
+    return p;
+}
+
+Playback::~Playback()
+{
+    // Disconnecting drops what the server still holds: the sound stops.
+    if (m_stream) {
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+    }
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_loop)
+        pa_mainloop_free(m_loop);
+}
+
+bool Playback::play(int times)
+{
+    const qint64 frames = m_wav.frames();
+    const qint64 total = frames * times;
+    const int channels = m_wav.channels;
+    std::vector<float> buffer;
+    for (qint64 done = 0; done < total;) {
+        size_t writable = 0;
+        const bool ready = runUntil(
+            [&] {
+                writable = pa_stream_writable_size(m_stream);
+                return writable != size_t(-1) && writable >= sizeof(float) * size_t(channels);
+            },
+            stallTimeout);
+        if (!ready)
+            return false;
+        // Within one play; the next play follows in the next write.
+        const qint64 first = done % frames;
+        const qint64 count = std::min<qint64>(qint64(writable / (sizeof(float) * channels)), frames - first);
+        buffer.resize(size_t(count * channels));
+        const float gain = currentVolume / 65535.0f;
+        m_wav.toFloat(first, count, gain, buffer.data());
+        if (pa_stream_write(m_stream, buffer.data(), buffer.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return false;
+        done += count;
+    }
+    pa_operation *drain = pa_stream_drain(m_stream, nullptr, nullptr);
+    if (!drain)
+        return false;
+    const bool drained
+        = runUntil([&] { return pa_operation_get_state(drain) != PA_OPERATION_RUNNING; }, stallTimeout);
+    const bool ok = drained && pa_operation_get_state(drain) == PA_OPERATION_DONE;
+    pa_operation_unref(drain);
+    return ok;
+}
+
+// The one background sound: its connection and the thread that plays it.
+class Background
+{
+public:
+    ~Background() { stop(); }
+
+    void start(std::unique_ptr<Playback> playback, int times)
+    {
+        stop();
+        m_playback = std::move(playback);
+        m_finished = false;
+        m_thread = std::thread([this, times] {
+            m_playback->play(times);
+            m_finished = true;
+        });
+    }
+    void stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_playback->requestStop();
+        m_thread.join();
+        m_playback.reset();
+    }
+    bool playing() const { return m_thread.joinable() && !m_finished; }
+
+private:
+    std::unique_ptr<Playback> m_playback;
+    std::thread m_thread;
+    std::atomic<bool> m_finished{true};
+};
+
+Background &background()
+{
+    static Background b;
+    return b;
+}
+
+Sound::Result playForReal(const QString &path, int times, Sound::Mode mode)
+{
+    WavFile wav = WavFile::read(path);
+    if (wav.status == WavFile::CannotOpen)
+        return Sound::Result::NoFile;
+    if (wav.status != WavFile::Ok)
+        return Sound::Result::BadFile;
+    background().stop();
+    if (wav.frames() == 0)
+        return Sound::Result::Played;
+    std::unique_ptr<Playback> playback = Playback::open(std::move(wav));
+    if (!playback)
+        return Sound::Result::NoDevice;
+    if (mode == Sound::Background) {
+        background().start(std::move(playback), times);
+        return Sound::Result::Played;
+    }
+    return playback->play(times) ? Sound::Result::Played : Sound::Result::NoDevice;
+}
+
+} // namespace
+
+namespace Sound {
+
+Result play(const QString &wavPath, int times, Mode mode)
+{
+    if (times < 1)
+        return Result::Played;
+    if (player)
+        return player(Request{wavPath, times, mode, currentVolume});
+    return playForReal(wavPath, times, mode);
+}
+
+QString defaultSoundPath()
+{
+    initResources();
+    return QStringLiteral(":/standardlyd.wav");
+}
+
+Result playDefault(int times, Mode mode)
+{
+    return play(defaultSoundPath(), times, mode);
+}
+
+Result playOrDefault(const QString &wavPath, int times, Mode mode)
+{
+    const Result result = play(wavPath, times, mode);
+    if (result != Result::NoFile && result != Result::BadFile)
+        return result;
+    const Result fallback = playDefault(times, mode);
+    return fallback == Result::Played ? Result::DefaultPlayed : fallback;
+}
+
+void stop()
+{
+    background().stop();
+}
+
+bool playing()
+{
+    return background().playing();
+}
+
+void setVolume(quint16 level)
+{
+    currentVolume = level;
+}
+
+quint16 volume()
+{
+    return currentVolume;
+}
+
+void setPlayer(Player p)
+{
+    player = std::move(p);
+}
+
+} // namespace Sound

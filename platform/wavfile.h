@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A .wav file read whole: uncompressed PCM of 8, 16, 24 or 32 bits, or
+// floating point of 32 or 64 bits, with any number of channels up to 32
+// (the plain and the extensible header alike). Anything else, compressed
+// formats included, is not playable.
+struct WavFile
+{
+    enum Status {
+        Ok,
+        CannotOpen,  // missing, a folder, or no permission
+        NotPlayable, // not a .wav file, or one of a kind we cannot play
+    };
+
+    Status status = NotPlayable;
+    bool isFloat = false;
+    int channels = 0;
+    int sampleRate = 0;
+    int bytesPerSample = 0; // size of one sample's container
+    QByteArray samples;     // whole frames, channels interleaved, little-endian
+
+    // Reads a file on disk or in the program's resources (":/...").
+    static WavFile read(const QString &path);
+    static WavFile fromBytes(const QByteArray &bytes);
+
+    int bytesPerFrame() const { return channels * bytesPerSample; }
+    qint64 frames() const { return bytesPerFrame() > 0 ? samples.size() / bytesPerFrame() : 0; }
+    double seconds() const { return sampleRate > 0 ? double(frames()) / sampleRate : 0.0; }
+
+    // Writes `count` frames from frame `first` on into `out` as floats from
+    // -1 to 1, each multiplied by `gain`, channels interleaved.
+    void toFloat(qint64 first, qint64 count, float gain, float *out) const;
+};

@@ -1,0 +1,659 @@
+#include "testsupport.h"
+#include "soundrecorder.h"
+
+#include "platform/sound.h"
+#include "platform/wavfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtEndian>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Sound {
+char *toString(Result result)
+{
+    static const char *const names[] = {"Played", "DefaultPlayed", "NoFile", "BadFile", "NoDevice"};
+    return qstrdup(names[int(result)]);
+}
+} // namespace Sound
+
+namespace {
+
+// --- .wav files made byte by byte ---
+
+QByteArray le16(int v)
+{
+    QByteArray b(2, 0);
+    qToLittleEndian<quint16>(quint16(v), b.data());
+    return b;
+}
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
+QByteArray chunk(const char *id, const QByteArray &body, qint64 declared = -1)
+{
+    QByteArray c = QByteArray(id, 4) + le32(quint32(declared < 0 ? body.size() : declared)) + body;
+    if (body.size() % 2)
+        c += '\0';
+    return c;
+}
+QByteArray fmt(int tag, int channels, int rate, int bits, int blockAlign = -1)
+{
+    if (blockAlign < 0)
+        blockAlign = channels * ((bits + 7) / 8);
+    return chunk("fmt ", le16(tag) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * blockAlign))
+                             + le16(blockAlign) + le16(bits));
+}
+// The extensible header; `guidTail` false spoils the GUID's fixed part.
+QByteArray fmtExtensible(int subTag, int channels, int rate, int bits, int container, bool guidTail = true)
+{
+    const int blockAlign = channels * container / 8;
+    const QByteArray tail = guidTail ? QByteArray::fromHex("000000001000800000aa00389b71")
+                                     : QByteArray::fromHex("00000000100080000000000000ff");
+    return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * blockAlign))
+                             + le16(blockAlign) + le16(container) + le16(22) + le16(bits) + le32(3) + le16(subTag)
+                             + tail);
+}
+QByteArray riff(const QByteArray &chunks)
+{
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+// A 1 kHz tone of `toneSeconds` at `amplitude` (of full scale), then
+// `restSeconds` of silence: 16-bit stereo at the test server's rate.
+QByteArray toneWav(double toneSeconds, double restSeconds, double amplitude, int rate = 48000)
+{
+    QByteArray data;
+    const int toneFrames = int(toneSeconds * rate);
+    const int frames = toneFrames + int(restSeconds * rate);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = i < toneFrames ? qint16(std::lround(amplitude * 32767 * std::sin(2 * M_PI * 1000.0 * i / rate))) : 0;
+        data += le16(v) + le16(v);
+    }
+    return riff(fmt(1, 2, rate, 16) + chunk("data", data));
+}
+
+// --- what came out of the private sound server ---
+
+constexpr int recordRate = 48000;
+
+// Records the null sink's monitor, mono, all through the test run. A
+// recording that runs throughout also keeps the null sink rendering in
+// small steps, so that a new sound starts at once rather than after the
+// two seconds it renders ahead while idle.
+class Monitor
+{
+public:
+    explicit Monitor(const QByteArray &server)
+    {
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, recordRate, 1};
+        pa_buffer_attr attr;
+        attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+        attr.fragsize = recordRate / 100 * sizeof(float);
+        int error = 0;
+        m_pa = pa_simple_new(server.constData(), "kronu-test", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor",
+                             &format, nullptr, &attr, &error);
+        if (!m_pa) {
+            m_error = QString::fromUtf8(pa_strerror(error));
+            return;
+        }
+        m_thread = std::thread([this] {
+            float block[recordRate / 100];
+            int error = 0;
+            while (!m_stop && pa_simple_read(m_pa, block, sizeof block, &error) >= 0) {
+                const std::lock_guard lock(m_mutex);
+                m_samples.insert(m_samples.end(), std::begin(block), std::end(block));
+            }
+        });
+    }
+    ~Monitor()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        if (m_pa)
+            pa_simple_free(m_pa);
+    }
+
+    QString error() const { return m_error; }
+    // Where the recording stands now.
+    qint64 mark()
+    {
+        const std::lock_guard lock(m_mutex);
+        return qint64(m_samples.size());
+    }
+    float peakSince(qint64 mark)
+    {
+        const std::lock_guard lock(m_mutex);
+        float peak = 0;
+        for (size_t i = size_t(mark); i < m_samples.size(); ++i)
+            peak = std::max(peak, std::abs(m_samples[i]));
+        return peak;
+    }
+    // What was recorded from the mark on, after letting the last sound
+    // reach the monitor.
+    std::vector<float> since(qint64 mark, int settleMs = 300)
+    {
+        QTest::qWait(settleMs);
+        const std::lock_guard lock(m_mutex);
+        return std::vector<float>(m_samples.begin() + mark, m_samples.end());
+    }
+
+private:
+    pa_simple *m_pa = nullptr;
+    QString m_error;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<float> m_samples;
+};
+
+// A stretch of sound between stretches of silence.
+struct Burst
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    float peak = 0;
+};
+
+// Samples above `threshold`; quieter gaps shorter than 80 ms belong to the
+// burst (a sine crosses zero every half period; the test sounds rest for
+// longer than that between plays).
+QList<Burst> bursts(const std::vector<float> &samples, float threshold = 0.05f)
+{
+    const qint64 gap = recordRate * 80 / 1000;
+    QList<Burst> found;
+    for (qint64 i = 0; i < qint64(samples.size()); ++i) {
+        const float a = std::abs(samples[size_t(i)]);
+        if (a < threshold)
+            continue;
+        if (found.isEmpty() || i - found.last().end > gap)
+            found.append({i, i, 0});
+        found.last().end = i;
+        found.last().peak = std::max(found.last().peak, a);
+    }
+    return found;
+}
+
+double seconds(const Burst &b)
+{
+    return double(b.end - b.start) / recordRate;
+}
+
+QString burstText(const QList<Burst> &list)
+{
+    QStringList parts;
+    for (const Burst &b : list)
+        parts << QStringLiteral("%1 s +%2 s peak %3").arg(double(b.start) / recordRate).arg(seconds(b)).arg(b.peak);
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestSound : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_server; // the private test server, or empty
+    std::unique_ptr<Monitor> m_monitor;
+    QString m_beep;      // 0.8 of full scale for 120 ms, then 130 ms of rest
+    QString m_soft;      // the same at 0.3
+    QString m_long;      // 0.8 for 1.5 s
+
+// The tests that listen to the server skip without one.
+#define NEED_SERVER()                                                                                                  \
+    do {                                                                                                               \
+        if (m_server.isEmpty())                                                                                        \
+            QSKIP("No private sound server: tools/test starts one with the pulseaudio package "                       \
+                  "and passes it in KRONU_TEST_PULSE_SERVER.");                                                        \
+        QVERIFY2(m_monitor->error().isEmpty(), qPrintable("Cannot record the sound server: " + m_monitor->error()));  \
+    } while (false)
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Only ever the private server of tools/test; without it, a server
+        // that is not there, so that nothing reaches a real sound card.
+        m_server = qgetenv("KRONU_TEST_PULSE_SERVER");
+        qputenv("PULSE_SERVER", m_server.isEmpty() ? "unix:" + QFile::encodeName(testHome()) + "/no-server" : m_server);
+        const QString dir = testHome() + "/lyde/";
+        m_beep = dir + "bip.wav";
+        m_soft = dir + "blid.wav";
+        m_long = dir + "lang.wav";
+        QVERIFY(writeFile(m_beep, toneWav(0.12, 0.13, 0.8)));
+        QVERIFY(writeFile(m_soft, toneWav(0.12, 0.13, 0.3)));
+        QVERIFY(writeFile(m_long, toneWav(1.5, 0.0, 0.8)));
+        if (!m_server.isEmpty()) {
+            m_monitor = std::make_unique<Monitor>(m_server);
+            // The first sound on the idle null sink waits for it to catch up.
+            const QString hush = dir + "stille.wav";
+            QVERIFY(writeFile(hush, toneWav(0, 0.02, 0)));
+            QCOMPARE(Sound::play(hush, 1, Sound::Blocking), Sound::Result::Played);
+        }
+    }
+    void cleanupTestCase()
+    {
+        m_monitor.reset();
+    }
+
+    void init()
+    {
+        Sound::setVolume(0xFFFF);
+    }
+    void cleanup()
+    {
+        Sound::stop();
+    }
+
+    // --- the .wav reader ---
+
+    void readsWav_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("playable");
+        QTest::addColumn<bool>("isFloat");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bytesPerSample");
+        QTest::addColumn<qint64>("frames");
+
+        const QByteArray four(16, '\x10');
+        QTest::newRow("16-bit stereo") << riff(fmt(1, 2, 44100, 16) + chunk("data", four)) << true << false << 2 << 2 << 4ll;
+        QTest::newRow("8-bit mono") << riff(fmt(1, 1, 8000, 8) + chunk("data", four)) << true << false << 1 << 1 << 16ll;
+        QTest::newRow("24-bit mono") << riff(fmt(1, 1, 48000, 24) + chunk("data", four)) << true << false << 1 << 3 << 5ll;
+        QTest::newRow("32-bit float") << riff(fmt(3, 1, 48000, 32) + chunk("data", four)) << true << true << 1 << 4 << 4ll;
+        QTest::newRow("64-bit float") << riff(fmt(3, 2, 48000, 64) + chunk("data", four)) << true << true << 2 << 8 << 1ll;
+        QTest::newRow("extensible, 24 bits in 4 bytes")
+            << riff(fmtExtensible(1, 2, 48000, 24, 32) + chunk("data", four)) << true << false << 2 << 4 << 2ll;
+        QTest::newRow("extensible float") << riff(fmtExtensible(3, 1, 48000, 32, 32) + chunk("data", four)) << true
+                                          << true << 1 << 4 << 4ll;
+        QTest::newRow("other chunks, odd length, data first")
+            << riff(chunk("LIST", "abc") + chunk("data", four) + chunk("junk", "x") + fmt(1, 1, 8000, 16)) << true
+            << false << 1 << 2 << 8ll;
+        QTest::newRow("data longer than the file: what is there, whole frames")
+            << riff(fmt(1, 2, 44100, 16) + chunk("data", four.left(10), 1000)) << true << false << 2 << 2 << 2ll;
+        QTest::newRow("streamed: data length unknown")
+            << riff(fmt(1, 1, 44100, 16) + chunk("data", four, 0xFFFFFFFF)) << true << false << 1 << 2 << 8ll;
+        QTest::newRow("empty data") << riff(fmt(1, 1, 44100, 16) + chunk("data", {})) << true << false << 1 << 2 << 0ll;
+
+        const auto bad = [](const char *name, const QByteArray &bytes) {
+            QTest::newRow(name) << bytes << false << false << 0 << 0 << 0ll;
+        };
+        bad("nothing", {});
+        bad("text", "Dette er ikke en lyd.\r\n");
+        bad("big-endian RIFX", "RIFX" + riff(fmt(1, 1, 8000, 16) + chunk("data", four)).mid(4));
+        bad("no format", riff(chunk("data", four)));
+        bad("no data", riff(fmt(1, 1, 8000, 16)));
+        bad("format cut short", riff(chunk("fmt ", le16(1) + le16(1))));
+        bad("ADPCM", riff(fmt(2, 1, 8000, 4, 256) + chunk("data", four)));
+        bad("mu-law", riff(fmt(7, 1, 8000, 8) + chunk("data", four)));
+        bad("extensible ADPCM", riff(fmtExtensible(2, 1, 8000, 16, 16) + chunk("data", four)));
+        bad("extensible, foreign GUID", riff(fmtExtensible(1, 1, 8000, 16, 16, false) + chunk("data", four)));
+        bad("no channels", riff(fmt(1, 0, 8000, 16, 2) + chunk("data", four)));
+        bad("33 channels", riff(fmt(1, 33, 8000, 16) + chunk("data", four)));
+        bad("rate 0", riff(fmt(1, 1, 0, 16) + chunk("data", four)));
+        bad("rate beyond the server's", riff(fmt(1, 1, 400000, 16) + chunk("data", four)));
+        bad("frame not a whole number of samples", riff(fmt(1, 2, 8000, 16, 3) + chunk("data", four)));
+        bad("more bits than the sample holds", riff(fmt(1, 1, 8000, 24, 2) + chunk("data", four)));
+        bad("16-bit float", riff(fmt(3, 1, 8000, 16) + chunk("data", four)));
+        bad("40-bit integers", riff(fmt(1, 1, 8000, 40) + chunk("data", four)));
+    }
+    void readsWav()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, playable);
+        const WavFile wav = WavFile::fromBytes(bytes);
+        QCOMPARE(wav.status, playable ? WavFile::Ok : WavFile::NotPlayable);
+        if (!playable)
+            return;
+        QTEST(wav.isFloat, "isFloat");
+        QTEST(wav.channels, "channels");
+        QTEST(wav.bytesPerSample, "bytesPerSample");
+        QTEST(wav.frames(), "frames");
+    }
+
+    void readsFromDiskAndResources()
+    {
+        QCOMPARE(WavFile::read(testHome() + "/findes-ikke.wav").status, WavFile::CannotOpen);
+        QCOMPARE(WavFile::read(testHome()).status, WavFile::CannotOpen);
+        QCOMPARE(WavFile::read(m_beep).status, WavFile::Ok);
+        // The default sound is short, so that repeated plays stay short.
+        const WavFile standard = WavFile::read(Sound::defaultSoundPath());
+        QCOMPARE(standard.status, WavFile::Ok);
+        QVERIFY2(standard.seconds() > 0.2 && standard.seconds() < 1.0, qPrintable(QString::number(standard.seconds())));
+    }
+
+    void samplesToFloat_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<float>("gain");
+        QTest::addColumn<QList<float>>("expected");
+
+        QTest::newRow("8 bits unsigned") << fmt(1, 1, 8000, 8) << QByteArray::fromHex("0080ff") << 1.0f
+                                         << QList<float>{-1.0f, 0.0f, 127 / 128.0f};
+        QTest::newRow("16 bits at half volume") << fmt(1, 1, 8000, 16) << le16(-32768) + le16(0) + le16(16384)
+                                                << 0.5f << QList<float>{-0.5f, 0.0f, 0.25f};
+        QTest::newRow("24 bits") << fmt(1, 1, 8000, 24) << QByteArray::fromHex("000080000040ffffff") << 1.0f
+                                 << QList<float>{-1.0f, 0.5f, -1 / 8388608.0f};
+        QTest::newRow("24 bits in 4 bytes") << fmtExtensible(1, 1, 8000, 24, 32) << le32(0x40000000) + le32(0x80000000)
+                                            << 1.0f << QList<float>{0.5f, -1.0f};
+        QTest::newRow("32 bits, silent") << fmt(1, 1, 8000, 32) << le32(0x40000000) << 0.0f << QList<float>{0.0f};
+        QByteArray f32(8, 0), f64(8, 0);
+        qToLittleEndian<float>(0.25f, f32.data());
+        qToLittleEndian<float>(-0.75f, f32.data() + 4);
+        qToLittleEndian<double>(-0.5, f64.data());
+        QTest::newRow("32-bit float") << fmt(3, 2, 8000, 32) << f32 << 2.0f << QList<float>{0.5f, -1.5f};
+        QTest::newRow("64-bit float") << fmt(3, 1, 8000, 64) << f64 << 1.0f << QList<float>{-0.5f};
+    }
+    void samplesToFloat()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, data);
+        QFETCH(float, gain);
+        QFETCH(QList<float>, expected);
+        const WavFile wav = WavFile::fromBytes(riff(format + chunk("data", data)));
+        QCOMPARE(wav.status, WavFile::Ok);
+        QCOMPARE(wav.frames() * wav.channels, expected.size());
+        QList<float> out(expected.size(), 42.0f);
+        wav.toFloat(0, wav.frames(), gain, out.data());
+        QCOMPARE(out, expected);
+        // From a later frame on.
+        if (wav.frames() > 1) {
+            wav.toFloat(1, 1, gain, out.data());
+            QCOMPARE(out.mid(0, wav.channels), expected.mid(wav.channels, wav.channels));
+        }
+    }
+
+    // --- failing at once ---
+
+    void fileFailsBeforeAnySound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Sound::Result>("result");
+        for (int mode : {Sound::Blocking, Sound::Background}) {
+            const char *m = mode == Sound::Blocking ? "blocking" : "background";
+            QTest::addRow("missing, %s", m) << "findes-ikke.wav" << QByteArray() << mode << Sound::Result::NoFile;
+            QTest::addRow("a folder, %s", m) << "mappe.wav" << QByteArray() << mode << Sound::Result::NoFile;
+            QTest::addRow("empty, %s", m) << "tom.wav" << QByteArray("") << mode << Sound::Result::BadFile;
+            QTest::addRow("text, %s", m) << "tekst.wav" << QByteArray("ding dong") << mode << Sound::Result::BadFile;
+            QTest::addRow("ADPCM, %s", m) << "adpcm.wav" << riff(fmt(2, 1, 8000, 4, 256) + chunk("data", "xx"))
+                                          << mode << Sound::Result::BadFile;
+        }
+    }
+    void fileFailsBeforeAnySound()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(Sound::Result, result);
+        const QString path = testHome() + "/fejl/" + name;
+        QDir().mkpath(testHome() + "/fejl/mappe.wav");
+        if (!content.isNull())
+            QVERIFY(writeFile(path, content));
+        QCOMPARE(Sound::play(path, 2, Sound::Mode(mode)), result);
+        QVERIFY(!Sound::playing());
+        // Fewer than one play asks nothing of the file.
+        QCOMPARE(Sound::play(path, 0, Sound::Mode(mode)), Sound::Result::Played);
+    }
+
+    // Without a sound server, or with one that never answers, every play
+    // fails with NoDevice and comes back instead of waiting.
+    void noDevice_data()
+    {
+        QTest::addColumn<bool>("mute");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("no server, blocking") << false << int(Sound::Blocking);
+        QTest::newRow("no server, background") << false << int(Sound::Background);
+        QTest::newRow("server never answers, blocking") << true << int(Sound::Blocking);
+        QTest::newRow("server never answers, background") << true << int(Sound::Background);
+    }
+    void noDevice()
+    {
+        QFETCH(bool, mute);
+        QFETCH(int, mode);
+        const QString socket = testHome() + (mute ? "/stum" : "/ingen");
+        // Listens but never accepts: the connection opens and nothing answers.
+        const int listener = mute ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+        const auto closeListener = qScopeGuard([&] {
+            if (listener >= 0)
+                ::close(listener);
+            QFile::remove(socket);
+        });
+        if (mute) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(socket);
+            QVERIFY(listener >= 0 && size_t(name.size()) < sizeof address.sun_path);
+            std::copy(name.begin(), name.end(), address.sun_path);
+            QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+            QVERIFY(::listen(listener, 8) == 0);
+        }
+        const QByteArray saved = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+        const auto m = Sound::Mode(mode);
+        QList<Sound::Result> results{Sound::play(m_beep, 3, m)};
+        if (!mute) // a server that never answers costs its time-out each time
+            results << Sound::playDefault(3, m) << Sound::playOrDefault(testHome() + "/findes-ikke.wav", 3, m);
+        qputenv("PULSE_SERVER", saved);
+        for (Sound::Result result : results)
+            QCOMPARE(result, Sound::Result::NoDevice);
+        QVERIFY(!Sound::playing());
+    }
+
+    // --- the seam for other units' tests ---
+
+    void recorderReceivesPlays()
+    {
+        SoundRecorder recorder;
+        const QString missing = testHome() + "/findes-ikke.wav";
+        Sound::setVolume(16128);
+        QCOMPARE(Sound::play(m_beep, 3, Sound::Background), Sound::Result::Played);
+        QCOMPARE(Sound::play(m_beep, 0, Sound::Blocking), Sound::Result::Played);
+        QCOMPARE(Sound::play(m_beep, -1, Sound::Blocking), Sound::Result::Played);
+        QCOMPARE(Sound::playOrDefault(m_beep, 2, Sound::Blocking), Sound::Result::Played);
+        QCOMPARE(Sound::playOrDefault(missing, 4, Sound::Blocking), Sound::Result::DefaultPlayed);
+        QCOMPARE(recorder.plays.size(), 4);
+        const auto is = [](const Sound::Request &r, const QString &path, int times, Sound::Mode mode) {
+            return r.path == path && r.times == times && r.mode == mode && r.volume == 16128;
+        };
+        QVERIFY(is(recorder.plays[0], m_beep, 3, Sound::Background));
+        QVERIFY(is(recorder.plays[1], m_beep, 2, Sound::Blocking));
+        QVERIFY(is(recorder.plays[2], missing, 4, Sound::Blocking));
+        QVERIFY(is(recorder.plays[3], Sound::defaultSoundPath(), 4, Sound::Blocking));
+        QVERIFY(!Sound::playing());
+    }
+
+    // --- what comes out of the sound server ---
+
+    // A blocking play holds the thread until the last play has been heard:
+    // no timer fires meanwhile.
+    void blockingPlaysTimesInARow_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("once") << 1;
+        QTest::newRow("three times") << 3;
+    }
+    void blockingPlaysTimesInARow()
+    {
+        QFETCH(int, times);
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Sound::play(m_beep, times, Sound::Blocking), Sound::Result::Played);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(ticks, 0);
+        // Each play is 250 ms long; the call waited for all of them.
+        QVERIFY2(took >= times * 250 - 30, qPrintable(QString::number(took)));
+        const QList<Burst> heard = bursts(m_monitor->since(mark));
+        QVERIFY2(heard.size() == times, qPrintable(burstText(heard)));
+        for (const Burst &b : heard) {
+            QVERIFY2(b.peak > 0.75f && b.peak < 0.85f, qPrintable(burstText(heard)));
+            QVERIFY2(seconds(b) > 0.1 && seconds(b) < 0.14, qPrintable(burstText(heard)));
+        }
+        QVERIFY(ticks > 0);
+    }
+
+    // A background play returns at once; the program runs on while it plays.
+    void backgroundPlaysWhileTheProgramRuns_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("once") << 1;
+        QTest::newRow("three times") << 3;
+    }
+    void backgroundPlaysWhileTheProgramRuns()
+    {
+        QFETCH(int, times);
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        bool ticked = false;
+        QTimer::singleShot(0, [&] { ticked = true; });
+        QCOMPARE(Sound::play(m_beep, times, Sound::Background), Sound::Result::Played);
+        QVERIFY(Sound::playing());
+        QTRY_VERIFY(ticked);
+        QVERIFY(Sound::playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!Sound::playing(), 5000);
+        const QList<Burst> heard = bursts(m_monitor->since(mark));
+        QVERIFY2(heard.size() == times, qPrintable(burstText(heard)));
+    }
+
+    // A new play cuts off a background sound that is still playing.
+    void newPlayReplacesBackgroundSound_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("by a background play") << int(Sound::Background);
+        QTest::newRow("by a blocking play") << int(Sound::Blocking);
+    }
+    void newPlayReplacesBackgroundSound()
+    {
+        QFETCH(int, mode);
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        QCOMPARE(Sound::play(m_long, 1, Sound::Background), Sound::Result::Played);
+        QTRY_VERIFY(m_monitor->peakSince(mark) > 0.5f);
+        QCOMPARE(Sound::play(m_soft, 1, Sound::Mode(mode)), Sound::Result::Played);
+        QTRY_VERIFY_WITH_TIMEOUT(!Sound::playing(), 5000);
+        std::vector<float> samples = m_monitor->since(mark);
+        // The long sound, cut well short of its 1.5 s ...
+        qint64 loudStart = -1, loudEnd = -1;
+        for (qint64 i = 0; i < qint64(samples.size()); ++i) {
+            if (std::abs(samples[size_t(i)]) > 0.5f) {
+                loudStart = loudStart < 0 ? i : loudStart;
+                loudEnd = i;
+            }
+        }
+        QVERIFY(loudStart >= 0);
+        QVERIFY2(loudEnd - loudStart < recordRate, qPrintable(QString::number(double(loudEnd - loudStart) / recordRate)));
+        // ... then the soft one whole (past the loud one's last half wave).
+        samples.erase(samples.begin(), samples.begin() + loudEnd + recordRate / 1000);
+        const QList<Burst> heard = bursts(samples);
+        QVERIFY2(heard.size() == 1, qPrintable(burstText(heard)));
+        QVERIFY2(heard[0].peak > 0.25f && heard[0].peak < 0.35f && seconds(heard[0]) > 0.1, qPrintable(burstText(heard)));
+    }
+
+    // The volume scales the samples: half the value, half the peak; zero
+    // is silence.
+    void volumeScalesWhatIsHeard()
+    {
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        for (quint16 level : {quint16(64512), quint16(32256), quint16(0)}) {
+            Sound::setVolume(level);
+            QCOMPARE(Sound::volume(), level);
+            QCOMPARE(Sound::play(m_beep, 1, Sound::Blocking), Sound::Result::Played);
+        }
+        const std::vector<float> samples = m_monitor->since(mark);
+        const QList<Burst> heard = bursts(samples, 0.01f);
+        QVERIFY2(heard.size() == 2, qPrintable(burstText(heard)));
+        const float full = 0.8f * 64512 / 65535;
+        QVERIFY2(std::abs(heard[0].peak - full) < 0.01f, qPrintable(burstText(heard)));
+        QVERIFY2(std::abs(heard[1].peak / heard[0].peak - 0.5f) < 0.01f, qPrintable(burstText(heard)));
+        float after = 0;
+        for (size_t i = size_t(heard[1].end) + 1; i < samples.size(); ++i)
+            after = std::max(after, std::abs(samples[i]));
+        QVERIFY2(after < 0.001f, qPrintable(QString::number(after)));
+    }
+
+    // A new volume reaches a background sound that is already playing.
+    void volumeReachesPlayingSound()
+    {
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        QCOMPARE(Sound::play(m_long, 1, Sound::Background), Sound::Result::Played);
+        QTRY_VERIFY(m_monitor->peakSince(mark) > 0.5f);
+        Sound::setVolume(0x8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Sound::playing(), 5000);
+        const std::vector<float> samples = m_monitor->since(mark);
+        const QList<Burst> heard = bursts(samples);
+        QVERIFY2(heard.size() == 1 && seconds(heard[0]) > 1.4, qPrintable(burstText(heard)));
+        // The last quarter second, well after the change, at half volume.
+        float tail = 0;
+        for (qint64 i = heard[0].end - recordRate / 4; i <= heard[0].end; ++i)
+            tail = std::max(tail, std::abs(samples[size_t(i)]));
+        QVERIFY2(std::abs(tail - 0.4f) < 0.01f, qPrintable(QString::number(tail)));
+    }
+
+    // The program's own default sound, for a sound file that is missing or
+    // not playable, the given number of times.
+    void defaultSound_data()
+    {
+        QTest::addColumn<QString>("file"); // empty: the default sound itself
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Sound::Result>("result");
+        QTest::newRow("itself, three times") << QString() << 3 << int(Sound::Blocking) << Sound::Result::Played;
+        QTest::newRow("missing file, twice") << "findes-ikke.wav" << 2 << int(Sound::Blocking)
+                                             << Sound::Result::DefaultPlayed;
+        QTest::newRow("not a sound, background") << "tekst.wav" << 1 << int(Sound::Background)
+                                                 << Sound::Result::DefaultPlayed;
+        QTest::newRow("a sound of its own") << "bip.wav" << 2 << int(Sound::Blocking) << Sound::Result::Played;
+    }
+    void defaultSound()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, times);
+        QFETCH(int, mode);
+        QFETCH(Sound::Result, result);
+        QVERIFY(writeFile(testHome() + "/lyde/tekst.wav", "ding dong"));
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        const auto m = Sound::Mode(mode);
+        QCOMPARE(file.isEmpty() ? Sound::playDefault(times, m)
+                                : Sound::playOrDefault(testHome() + "/lyde/" + file, times, m),
+                 result);
+        QTRY_VERIFY_WITH_TIMEOUT(!Sound::playing(), 5000);
+        const QList<Burst> heard = bursts(m_monitor->since(mark));
+        QVERIFY2(heard.size() == times, qPrintable(burstText(heard)));
+        if (result == Sound::Result::Played && !file.isEmpty())
+            return;
+        // The default sound: a chime that dies away.
+        for (const Burst &b : heard)
+            QVERIFY2(b.peak > 0.6f && b.peak < 0.75f && seconds(b) > 0.15 && seconds(b) < 0.5, qPrintable(burstText(heard)));
+    }
+};
+
+KRONU_TEST_MAIN(TestSound)
+#include "tst_sound.moc"
