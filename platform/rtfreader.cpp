@@ -204,6 +204,13 @@ char16_t fromCodePage(char byte)
     return codePage()[static_cast<unsigned char>(byte)];
 }
 
+// Object and frame markers of a QTextDocument and the two non-characters
+// at the end of the plane stand for no text.
+bool isNoText(char16_t c)
+{
+    return c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF;
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -255,7 +262,7 @@ class Reader
 {
 public:
     Reader(QTextDocument *document, const QByteArray &bytes)
-        : m_doc(document), m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_cursor(document)
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_cursor(document)
     {
         m_stack.reserve(64);
         m_stack.emplace_back(); // the state outside every group
@@ -706,9 +713,7 @@ private:
 
     void putChar(char16_t c)
     {
-        if (c < 0x20 && c != u'\t')
-            return;
-        if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF)
+        if ((c < 0x20 && c != u'\t') || isNoText(c))
             return;
         if (QChar::isHighSurrogate(c)) {
             resolveSurrogate();
@@ -915,7 +920,6 @@ private:
         return i >= 0 && i < m_colors.size() ? m_colors.at(i) : std::nullopt;
     }
 
-    QTextDocument *m_doc;
     const char *m_p;
     const char *m_end;
     QTextCursor m_cursor;
@@ -952,12 +956,30 @@ private:
     bool m_lastFormatValid = false;
 };
 
-// Plain text: CR, LF and CR LF end a paragraph.
+// Plain text: CR, LF and CR LF end a paragraph. Control characters (but
+// the tab), object and frame markers carry no text and are left out, as in
+// RTF; half a surrogate pair becomes the replacement character.
 QString plainText(const QByteArray &bytes)
 {
-    QString text = TextFile::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
+    const QString decoded = TextFile::decode(bytes);
+    QString text;
+    text.reserve(decoded.size());
+    const qsizetype n = decoded.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = decoded.at(i).unicode();
+        if (c == u'\r') {
+            if (i + 1 < n && decoded.at(i + 1) == u'\n')
+                ++i;
+            text += u'\n';
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
+            text += decoded.at(i);
+            text += decoded.at(++i);
+        } else if (QChar::isSurrogate(c)) {
+            text += QChar(0xFFFD);
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n') && !isNoText(c)) {
+            text += QChar(c);
+        }
+    }
     return text;
 }
 

@@ -187,6 +187,10 @@ private Q_SLOTS:
         QTest::newRow("text after the document is not read") << QByteArray("{\\rtf1 a}b") << QStringList{"a"};
         QTest::newRow("plain text, cp1252") << QByteArray("Hej\r\nm\xF8" "de\rx\ny") << QStringList{"Hej", "møde", "x", "y"};
         QTest::newRow("plain text, utf-8 mark") << QByteArray("\xEF\xBB\xBFm\xC3\xB8" "de") << QStringList{"møde"};
+        QTest::newRow("plain text without control characters")
+            << QByteArray("a\0b\x01\tc\x1f", 7) << QStringList{"ab\\tc"};
+        QTest::newRow("plain text, half a surrogate pair")
+            << QByteArray("\xFF\xFE\x3D\xD8x\0\x3D\xD8\x0A\xDE", 10) << QStringList{"\uFFFDx\U0001F60A"};
         QTest::newRow("plain text with a brace") << QByteArray("{\\rt") << QStringList{"{\\rt"};
         QTest::newRow("not at the start is plain text") << QByteArray(" {\\rtf1 a}") << QStringList{" {\\rtf1 a}"};
     }
@@ -510,6 +514,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("rich edit") << "richedit.rtf";
+        QTest::newRow("word processor") << "word.rtf";
         QTest::newRow("office suite") << "office.rtf";
     }
     void cutAnywhere()
