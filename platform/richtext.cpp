@@ -5,19 +5,8 @@
 #include <QFile>
 #include <QTextDocument>
 
+// RichText::read is in rtfreader.cpp, RichText::write in rtfwriter.cpp.
 namespace RichText {
-
-void read(QTextDocument *document, const QByteArray &bytes)
-{
-    // RTF is not understood yet: everything loads as plain text.
-    document->setPlainText(TextFile::decode(bytes));
-}
-
-QByteArray write(const QTextDocument *document)
-{
-    // Written as plain text until the RTF writer is there.
-    return TextFile::encode(document->toPlainText(), TextFile::Encoding::Ansi);
-}
 
 bool load(QTextDocument *document, const QString &path, QString *error)
 {

@@ -2,22 +2,44 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextFormat>
 
 class QTextDocument;
 
 // Rich-text files: RTF read into a QTextDocument and written from one. A
 // file that is not RTF loads as plain text.
+//
+// What is kept: font name (as the file gives it, whatever Linux draws it
+// with), size in points, text and background colour, bold, italic,
+// underline, strike-out, alignment, left, right and first-line indents, tab
+// stops, bulleted paragraphs (a QTextList of disc style), tabs and line
+// breaks (U+2028). Text without a font or size of its own in the document
+// is written in the document's default font, as a rich edit writes the
+// font it shows.
 namespace RichText {
 
 // Replaces the document's content with the bytes read as RTF, or as plain
-// text when they do not begin with "{\rtf".
+// text when they do not begin with "{\rtf" (Windows-1252 unless a
+// byte-order mark says otherwise). Damaged RTF keeps the text that could be
+// read. The undo history is cleared and the document is left unmodified.
 void read(QTextDocument *document, const QByteArray &bytes);
-// The document as RTF.
+// The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
+// any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);
 
 // The same on files; false (with a Danish message naming the file) when the
 // file cannot be read or written. Writing is whole or not at all.
 bool load(QTextDocument *document, const QString &path, QString *error = nullptr);
 bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);
+
+// Indents and tab stops of a QTextDocument are in pixels at 96 per inch;
+// RTF counts twips, 1440 per inch.
+inline constexpr double TwipsPerPixel = 15.0;
+
+// A bulleted paragraph shows its text at its left indent and the bullet in
+// front of it; the first-line indent the file gave (in twips, negative for
+// the usual hanging bullet) is kept in this block property so that it is
+// written back as it was read.
+inline constexpr int BulletFirstIndentProperty = QTextFormat::UserProperty + 0x5254;
 
 } // namespace RichText

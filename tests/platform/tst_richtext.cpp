@@ -1,0 +1,624 @@
+#include "testsupport.h"
+
+#include "platform/richtext.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(KRONU_FIXTURES "/rtf/") + name;
+}
+
+// The document's paragraphs, a line each: U+2028 shows as "\n", a tab as
+// "\t".
+QStringList texts(const QTextDocument &doc)
+{
+    QStringList lines;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString t = b.text();
+        t.replace(QChar(0x2028), QLatin1String("\\n"));
+        t.replace(u'\t', QLatin1String("\\t"));
+        lines << t;
+    }
+    return lines;
+}
+
+// What the document leaves open comes from its default font.
+QString describeChar(const QTextCharFormat &f, const QFont &standard)
+{
+    QStringList p;
+    const QStringList families = f.fontFamilies().toStringList();
+    p << (families.isEmpty() ? standard.family() : families.first());
+    p << QString::number(f.fontPointSize() > 0 ? f.fontPointSize() : standard.pointSizeF());
+    if (f.fontWeight() >= QFont::DemiBold)
+        p << "b";
+    if (f.fontItalic())
+        p << "i";
+    if (f.fontUnderline())
+        p << "u";
+    if (f.fontStrikeOut())
+        p << "s";
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        p << f.foreground().color().name();
+    if (f.hasProperty(QTextFormat::BackgroundBrush))
+        p << "bg" + f.background().color().name();
+    return "{" + p.join(' ') + "}";
+}
+
+// The document's paragraphs with their format, a line each:
+// "[paragraph format] {character format}text{character format}text...".
+// Indents and tab stops are in twips; an empty paragraph shows the format
+// of its mark.
+QStringList describe(const QTextDocument &doc)
+{
+    QStringList lines;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        QStringList p;
+        const Qt::Alignment a = bf.alignment();
+        if (a & Qt::AlignJustify)
+            p << "qj";
+        else if (a & Qt::AlignHCenter)
+            p << "qc";
+        else if (a & Qt::AlignRight)
+            p << "qr";
+        const auto tw = [](qreal px) { return QString::number(qRound(px * RichText::TwipsPerPixel)); };
+        if (bf.leftMargin() != 0)
+            p << "li=" + tw(bf.leftMargin());
+        if (bf.rightMargin() != 0)
+            p << "ri=" + tw(bf.rightMargin());
+        if (bf.textIndent() != 0)
+            p << "fi=" + tw(bf.textIndent());
+        if (const QTextList *list = b.textList()) {
+            p << (list->format().style() == QTextListFormat::ListDisc ? "bullet" : "list");
+            if (list->format().indent() != 0)
+                p << "listindent=" + QString::number(list->format().indent());
+        }
+        if (bf.hasProperty(RichText::BulletFirstIndentProperty))
+            p << "hang=" + QString::number(bf.intProperty(RichText::BulletFirstIndentProperty));
+        for (const QTextOption::Tab &tab : bf.tabPositions())
+            p << "tab=" + tw(tab.position) + (tab.type == QTextOption::RightTab ? "r" : "");
+        QString line = "[" + p.join(' ') + "] ";
+        QString last;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QString d = describeChar(f.charFormat(), doc.defaultFont());
+            if (d != last)
+                line += d;
+            last = d;
+            QString t = f.text();
+            t.replace(QChar(0x2028), QLatin1String("\\n"));
+            t.replace(u'\t', QLatin1String("\\t"));
+            line += t;
+        }
+        if (b.length() == 1)
+            line += describeChar(b.charFormat(), doc.defaultFont());
+        lines << line;
+    }
+    return lines;
+}
+
+// The font of a document for text without a font or size of its own.
+QFont standardFont()
+{
+    return QFont(QStringLiteral("Standard"), 7);
+}
+
+QTextDocument *readDoc(const QByteArray &rtf)
+{
+    auto *doc = new QTextDocument;
+    doc->setDefaultFont(standardFont());
+    RichText::read(doc, rtf);
+    return doc;
+}
+
+QByteArray header(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}"
+           "{\\f2\\fnil Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+           + body + "}";
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+class TestRichText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What text is read, and what is left out.
+    void readText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty file") << QByteArray() << QStringList{""};
+        QTest::newRow("header only") << QByteArray("{\\rtf1\\ansi}") << QStringList{""};
+        QTest::newRow("cp1252 escapes") << header("\\'e6\\'f8\\'e5\\'c6\\'d8\\'c5 \\'80\\'93x\\'94")
+                                        << QStringList{"æøåÆØÅ €“x”"};
+        QTest::newRow("raw 8-bit text") << QByteArray("{\\rtf1 \xE6\xF8\xE5}") << QStringList{"æøå"};
+        QTest::newRow("unicode, one fallback byte") << header("\\u337?\\u-3913?x") << QStringList{"ő\uF0B7x"};
+        QTest::newRow("unicode, \\uc0") << header("\\uc0\\u337 x") << QStringList{"őx"};
+        QTest::newRow("unicode, \\uc2 skips escapes and words")
+            << header("\\uc2\\u937\\'3f\\'3fa\\u937\\tab\\tab b") << QStringList{"Ωa\u03A9b"};
+        QTest::newRow("\\uc is per group") << header("{\\uc2\\u937 ??}\\u937 ?x") << QStringList{"ΩΩx"};
+        QTest::newRow("surrogate pair") << header("\\u-10179?\\u-8694?") << QStringList{"\U0001F60A"};
+        QTest::newRow("paragraphs; the last mark adds no line") << header("a\\par b\\par\r\n")
+                                                                << QStringList{"a", "b"};
+        QTest::newRow("an empty last paragraph") << header("a\\par\\par") << QStringList{"a", ""};
+        QTest::newRow("text after the last mark") << header("a\\par b") << QStringList{"a", "b"};
+        QTest::newRow("line break, tab, specials")
+            << header("a\\line b\\tab c\\~d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote")
+            << QStringList{"a\\nb\\tc\u00A0d—–•‘’“”"};
+        QTest::newRow("escaped syntax") << header("\\\\ \\{ \\}") << QStringList{"\\ { }"};
+        QTest::newRow("line ends in the file are no text") << header("a\r\nb\rc\nd") << QStringList{"abcd"};
+        QTest::newRow("ignorable destinations") << header("a{\\*\\unknown x{y}}b{\\*\\generator z;}c")
+                                                << QStringList{"abc"};
+        QTest::newRow("info, stylesheet, pictures, objects")
+            << header("{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}a{\\pict\\wmetafile8 0100}"
+                      "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict 00}}}b")
+            << QStringList{"ab"};
+        QTest::newRow("binary data may hold braces") << header("a{\\pict\\bin4 }}{\\}b") << QStringList{"ab"};
+        QTest::newRow("field result kept, instruction left out")
+            << header("{\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt{\\ul link}}}")
+            << QStringList{"link"};
+        QTest::newRow("bullet text left out")
+            << header("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}a\\par")
+            << QStringList{"a"};
+        QTest::newRow("a number without a list is kept")
+            << header("{\\listtext 1.\\tab}\\ls2 a\\par{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec}b\\par")
+            << QStringList{"1.\\ta", "2.\\tb"};
+        QTest::newRow("table cells as tabs") << header("\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c")
+                                             << QStringList{"a\\tb\\t", "c"};
+        QTest::newRow("text after the document is not read") << QByteArray("{\\rtf1 a}b") << QStringList{"a"};
+        QTest::newRow("plain text, cp1252") << QByteArray("Hej\r\nm\xF8" "de\rx\ny") << QStringList{"Hej", "møde", "x", "y"};
+        QTest::newRow("plain text, utf-8 mark") << QByteArray("\xEF\xBB\xBFm\xC3\xB8" "de") << QStringList{"møde"};
+        QTest::newRow("plain text without control characters")
+            << QByteArray("a\0b\x01\tc\x1f", 7) << QStringList{"ab\\tc"};
+        QTest::newRow("plain text, half a surrogate pair")
+            << QByteArray("\xFF\xFE\x3D\xD8x\0\x3D\xD8\x0A\xDE", 10) << QStringList{"\uFFFDx\U0001F60A"};
+        QTest::newRow("plain text with a brace") << QByteArray("{\\rt") << QStringList{"{\\rt"};
+        QTest::newRow("not at the start is plain text") << QByteArray(" {\\rtf1 a}") << QStringList{" {\\rtf1 a}"};
+    }
+    void readText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QScopedPointer<QTextDocument> doc(readDoc(bytes));
+        QCOMPARE(texts(*doc), lines);
+    }
+
+    // Formats as the document holds them after reading.
+    void readFormats_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("font and size")
+            << header("\\f0\\fs24 a\\f2\\fs21 b") << QStringList{"[] {Tahoma 12}a{Courier New 10.5}b"};
+        QTest::newRow("default font, no size") << header("a") << QStringList{"[] {Tahoma 7}a"};
+        QTest::newRow("no font table") << QByteArray("{\\rtf1 a}") << QStringList{"[] {Standard 7}a"};
+        QTest::newRow("unknown font is the default")
+            << header("\\f9 a") << QStringList{"[] {Tahoma 7}a"};
+        QTest::newRow("styles on and off")
+            << header("\\b a\\b0\\i b\\i0\\ul c\\ulnone\\strike d\\strike0 e\\ul f\\ul0 g\\uldb h")
+            << QStringList{"[] {Tahoma 7 b}a{Tahoma 7 i}b{Tahoma 7 u}c{Tahoma 7 s}d{Tahoma 7}e{Tahoma 7 u}f{Tahoma 7}g{Tahoma 7 u}h"};
+        QTest::newRow("groups restore")
+            << header("a{\\b\\fs40 b{\\i c}}d") << QStringList{"[] {Tahoma 7}a{Tahoma 20 b}b{Tahoma 20 b i}c{Tahoma 7}d"};
+        QTest::newRow("plain resets characters")
+            << header("\\b\\i\\f2\\fs30\\cf1 a\\plain b") << QStringList{"[] {Courier New 15 b i #ff0000}a{Tahoma 7}b"};
+        QTest::newRow("colours; 0 is automatic")
+            << header("\\cf1 a\\cf2 b\\cf0 c\\cf7 d\\highlight2 e\\highlight0 f\\cb1 g")
+            << QStringList{"[] {Tahoma 7 #ff0000}a{Tahoma 7 #0000ff}b{Tahoma 7}cd{Tahoma 7 bg#0000ff}e{Tahoma 7}f{Tahoma 7 bg#ff0000}g"};
+        QTest::newRow("a first colour that is given")
+            << QByteArray("{\\rtf1{\\colortbl\\red0\\green128\\blue0;}\\cf0 a}") << QStringList{"[] {Standard 7 #008000}a"};
+        QTest::newRow("alignment")
+            << header("\\qc a\\par\\qr b\\par\\qj c\\par\\ql d\\par")
+            << QStringList{"[qc] {Tahoma 7}a", "[qr] {Tahoma 7}b", "[qj] {Tahoma 7}c", "[] {Tahoma 7}d"};
+        QTest::newRow("paragraph format applies at the mark")
+            << header("a\\qc\\par b") << QStringList{"[qc] {Tahoma 7}a", "[qc] {Tahoma 7}b"};
+        QTest::newRow("pard resets the paragraph only")
+            << header("\\qc\\li720\\b a\\par\\pard b\\par") << QStringList{"[qc li=720] {Tahoma 7 b}a", "[] {Tahoma 7 b}b"};
+        QTest::newRow("indents in twips")
+            << header("\\li1440\\ri-300\\fi-720 a\\par\\pard\\fi283 b\\par")
+            << QStringList{"[li=1440 ri=-300 fi=-720] {Tahoma 7}a", "[fi=283] {Tahoma 7}b"};
+        QTest::newRow("tab stops")
+            << header("\\tx720\\tqr\\tx5000 a\\tab b\\par")
+            << QStringList{"[tab=720 tab=5000r] {Tahoma 7}a\\tb"};
+        QTest::newRow("bullets, rich edit style")
+            << header("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 a\\par"
+                      "{\\pntext\\f1\\'b7\\tab}b\\par\\pard c\\par")
+            << QStringList{"[li=720 bullet hang=-360] {Tahoma 7}a", "[li=720 bullet hang=-360] {Tahoma 7}b", "[] {Tahoma 7}c"};
+        QTest::newRow("bullets, list table style")
+            << header("{\\listtext\\f1 \\'b7\\tab}\\ls1\\fi-360\\li720 a\\par{\\listtext\\u8226 ?\\tab}b\\par")
+            << QStringList{"[li=720 bullet hang=-360] {Tahoma 7}a", "[li=720 bullet hang=-360] {Tahoma 7}b"};
+        QTest::newRow("two lists apart")
+            << header("{\\*\\pn\\pnlvlblt}a\\par\\pard b\\par{\\*\\pn\\pnlvlblt}c\\par")
+            << QStringList{"[bullet hang=0] {Tahoma 7}a", "[] {Tahoma 7}b", "[bullet hang=0] {Tahoma 7}c"};
+        QTest::newRow("an empty line keeps its size")
+            << header("\\fs20 a\\par\\fs48\\par\\fs20 b\\par")
+            << QStringList{"[] {Tahoma 10}a", "[] {Tahoma 24}", "[] {Tahoma 10}b"};
+        QTest::newRow("font table entries without groups")
+            << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 a}")
+            << QStringList{"[] {Courier New 7}a"};
+        QTest::newRow("the font name as given, alternatives left out")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Liberation Sans{\\*\\falt Arial};}{\\f1{\\*\\panose 00}Lucida Calligraphy;}}"
+                          "\\f0 a\\f1 b}")
+            << QStringList{"[] {Liberation Sans 7}a{Lucida Calligraphy 7}b"};
+    }
+    void readFormats()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QScopedPointer<QTextDocument> doc(readDoc(bytes));
+        QCOMPARE(describe(*doc), lines);
+    }
+
+    // Files in the style of a rich edit control, a big word processor and
+    // an office suite, all written by hand for these tests.
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("rich edit") << "richedit.rtf"
+                                   << QStringList{
+                                          "[] {Tahoma 12 b #0000ff}Tandlæge",
+                                          "[qc] {Tahoma 10}Husk {Tahoma 10 i}kort{Tahoma 10} og {Tahoma 10 u}"
+                                          "forsikringspapirer{Tahoma 10}!",
+                                          "[li=720 bullet hang=-360] {Tahoma 10}Køb {Tahoma 10 s}mælk{Tahoma 10} og brød",
+                                          "[li=720 bullet hang=-360] {Tahoma 10 bg#ffff00}Ring til Åse",
+                                          "[qr] {Courier New 10}Pris:\\t120 €\\nRabat: −10 %",
+                                          "[qj li=360 ri=360] {Arial 14}",
+                                          "[qj li=360 ri=360] {Arial 14}Hilsen fra Gödöllő.",
+                                      };
+        QTest::newRow("word processor")
+            << "word.rtf"
+            << QStringList{
+                   "[qc] {Tahoma 16 b #0000ff}Møde om køkkenet",
+                   "[] {Calibri 11}Vi mødes {Calibri 11 i}torsdag{Calibri 11} kl. 10 hos {Calibri 11 u}Bjørn"
+                   "{Calibri 11}. Se {Calibri 11 u #0000ff}tegningen{Calibri 11}.",
+                   "[li=720 bullet hang=-360] {Calibri 11}Nye skabe",
+                   "[li=720 bullet hang=-360] {Calibri 11 s}Gulv{Calibri 11} og Ω-måler",
+                   "[li=720 fi=-360] {Calibri 11}1.\\tTilbud",
+                   "[tab=9000r] {Calibri 11}I alt\\t{Calibri 11 bg#00ffff}42.000 kr.",
+                   "[] {Calibri 11 #ff0000}Billede ovenfor",
+               };
+        QTest::newRow("office suite")
+            << "office.rtf"
+            << QStringList{
+                   "[] {Liberation Sans 14 b}Dagbog 5. januar",
+                   "[] {Liberation Serif 12}I dag så jeg en ræv i haven. {Liberation Serif 12 #c9211e}Rød"
+                   "{Liberation Serif 12} og {Liberation Serif 12 i #008000}grøn{Liberation Serif 12}.",
+                   "[qc] {Liberation Serif 12}“Citat” — ukendt",
+                   "[li=720 bullet hang=-360] {Liberation Serif 12}Fodre katten",
+                   "[li=720 bullet hang=-360] {Liberation Serif 12 bg#ffff00}Vande blomster",
+                   "[] {Liberation Serif 12}Linje et\\nLinje to\\t({Liberation Serif 12 u #c9211e}link"
+                   "{Liberation Serif 12})",
+               };
+    }
+    void fixtures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, lines);
+        QTextDocument doc;
+        QString error;
+        QVERIFY(RichText::load(&doc, fixture(file), &error));
+        QCOMPARE(describe(doc), lines);
+        QVERIFY(!doc.isModified());
+        QVERIFY(!doc.isUndoAvailable());
+    }
+
+    // Read, written and read again: the same text and formats, and the
+    // second writing is the first one byte for byte.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << header("");
+        QTest::newRow("one empty centred line") << header("\\qc\\par");
+        QTest::newRow("characters") << header("\\f2\\fs30\\b\\i\\ul\\strike\\cf1\\highlight2 a\\plain b");
+        QTest::newRow("danish and beyond")
+            << header("\\'e6\\'f8\\'e5 \\u337?\\u-10179?\\u-8694? \\u-3913?\\'80\\'a0\\'ad\\'7f\\'81");
+        QTest::newRow("syntax characters") << header("\\\\a\\{b\\}c\\tab\\tab 1\\line 2");
+        QTest::newRow("paragraphs") << header("\\qc\\li100\\ri200\\fi-50 a\\par\\pard\\qr b\\par\\par\\qj c");
+        QTest::newRow("tab stops") << header("\\tqc\\tx1000\\tqdec\\tx3000\\tx4000 a\\tab b\\par");
+        QTest::newRow("bullets")
+            << header("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-360\\li720 a\\par{\\pntext\\'b7\\tab}b\\par\\pard c\\par"
+                      "{\\*\\pn\\pnlvlblt}\\fi200 d\\par");
+        QTest::newRow("empty lines of several sizes") << header("\\fs20 a\\par\\fs60\\par\\fs8\\par\\fs20 b");
+        QTest::newRow("rich edit file") << readFile(fixture("richedit.rtf"));
+        QTest::newRow("word processor file") << readFile(fixture("word.rtf"));
+        QTest::newRow("office suite file") << readFile(fixture("office.rtf"));
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QScopedPointer<QTextDocument> first(readDoc(bytes));
+        const QByteArray written = RichText::write(first.data());
+        QVERIFY(isAscii(written));
+        QScopedPointer<QTextDocument> second(readDoc(written));
+        QCOMPARE(describe(*second), describe(*first));
+        QCOMPARE(RichText::write(second.data()), written);
+    }
+
+    // What the writer makes of documents made in Qt, not read from RTF.
+    void write_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("danish letters as cp1252") << "æøå ÆØÅ é €" << QStringList{"\\'e6\\'f8\\'e5 \\'c6\\'d8\\'c5 \\'e9 \\'80"};
+        QTest::newRow("beyond cp1252 as signed unicode")
+            << "ő Ω \u2212 \uFFFD \U0001F60A"
+            << QStringList{"\\u337? \\u937? \\u8722? \\u-3? \\u-10179?\\u-8694?"};
+        QTest::newRow("syntax characters escaped") << "a\\b{c}" << QStringList{"a\\\\b\\{c\\}"};
+        QTest::newRow("tab and line break") << "<p style='white-space:pre'>a\tb<br>c</p>" << QStringList{"a\\tab b\\line c"};
+        QTest::newRow("a control word before a digit or blank")
+            << "<p style='white-space:pre'>\t1\t \t</p>" << QStringList{"\\tab 1\\tab  \\tab\\par"};
+        QTest::newRow("bold, italic, underline, strike")
+            << "<b>f</b><i>k</i><u>u</u><s>s</s>"
+            << QStringList{"\\b f\\b0\\i k\\i0\\ul u\\ulnone\\strike s\\par"};
+        QTest::newRow("colours in the table, first automatic")
+            << "<span style='color:#ff0000'>r</span><span style='background-color:#00ff00'>g</span>"
+            << QStringList{"{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}", "\\cf1 r\\cf0\\highlight2 g"};
+        QTest::newRow("fonts by name, sizes in half points")
+            << "<span style='font-family:Tahoma; font-size:12pt'>t</span><span style=\"font-family:'Courier New'; "
+               "font-size:13px\">c</span>"
+            << QStringList{"Tahoma;}", "Courier New;}", "\\fs24 t", "\\fs20 c"};
+        QTest::newRow("alignment") << "<p align=center>c</p><p align=right>r</p><p align=justify>j</p>"
+                                   << QStringList{"\\pard\\qc", "\\pard\\qr", "\\pard\\qj"};
+        QTest::newRow("indents in twips")
+            << "<p style='margin-left:48px; margin-right:24px; text-indent:-12px'>x</p>"
+            << QStringList{"\\li720\\ri360\\fi-180"};
+        QTest::newRow("a bullet made in Qt gets a hanging indent")
+            << "<ul><li>a</li><li>b</li></ul>"
+            << QStringList{"\\pard\\li600\\fi-360{\\*\\pn\\pnlvlblt\\pnf1", "{\\pntext\\f1\\'b7\\tab}",
+                              "{\\f1\\fnil\\fcharset2 Symbol;}"};
+        QTest::newRow("a numbered list keeps its numbers")
+            << "<ol><li>a</li><li>b</li></ol>" << QStringList{"1.\\tab a\\par", "2.\\tab b\\par"};
+        QTest::newRow("pictures are left out") << "a<img src='none.png'>b" << QStringList{"ab\\par"};
+    }
+    void write()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, expected);
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+        doc.setHtml(html);
+        const QByteArray rtf = RichText::write(&doc);
+        QVERIFY2(isAscii(rtf), rtf.constData());
+        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"), rtf.constData());
+        QVERIFY2(rtf.endsWith("}\r\n"), rtf.constData());
+        for (const QString &e : expected)
+            QVERIFY2(rtf.contains(e.toLatin1()), qPrintable(e + " in:\n" + QString::fromLatin1(rtf)));
+    }
+
+    // Text an editor shows in its own font is written in that font, so that
+    // the document looks the same in a viewer with another font.
+    void editorDocument()
+    {
+        QTextDocument editor;
+        QFont courier(QStringLiteral("Courier New"));
+        courier.setPixelSize(13);
+        editor.setDefaultFont(courier);
+        QTextCursor c(&editor);
+        c.insertText(QStringLiteral("Kære dagbog"));
+        c.insertBlock();
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        c.insertText(QStringLiteral("punkt"), bold);
+        c.createList(QTextListFormat::ListDisc);
+        QTextBlockFormat centre;
+        centre.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centre, QTextCharFormat());
+        c.insertText(QStringLiteral("slut"));
+
+        QTextDocument viewer;
+        viewer.setDefaultFont(QFont(QStringLiteral("Tahoma"), 8));
+        RichText::read(&viewer, RichText::write(&editor));
+        QCOMPARE(describe(viewer), (QStringList{"[] {Courier New 10}Kære dagbog",
+                                                "[li=600 bullet hang=-360] {Courier New 10 b}punkt",
+                                                "[qc] {Courier New 10}slut"}));
+    }
+
+    void emptyDocumentIsAValidFile()
+    {
+        QTextDocument doc;
+        const QByteArray rtf = RichText::write(&doc);
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        QTextDocument back;
+        back.setPlainText(QStringLiteral("old text"));
+        RichText::read(&back, rtf);
+        QVERIFY(back.isEmpty());
+        QCOMPARE(back.blockCount(), 1);
+    }
+
+    // Damaged input: no crash, no hang, and the text before the damage is kept.
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QByteArray deep(10000, '{');
+        const QByteArray undeep(10000, '}');
+        QTest::newRow("group never closed") << QByteArray("{\\rtf1 a{\\b b") << "ab";
+        QTest::newRow("too many closing braces") << QByteArray("{\\rtf1 a}}}} b") << "a";
+        QTest::newRow("cut in a control word") << QByteArray("{\\rtf1 a\\pa") << "a";
+        QTest::newRow("cut in a hex escape") << QByteArray("{\\rtf1 a\\'e") << "a";
+        QTest::newRow("cut in a unicode number") << QByteArray("{\\rtf1 a\\u83") << "a";
+        QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 a\\") << "a";
+        QTest::newRow("bad hex escape") << QByteArray("{\\rtf1 a\\'zzb}") << "azzb";
+        QTest::newRow("20-digit numbers")
+            << QByteArray("{\\rtf1 a\\fs99999999999999999999 b\\li-99999999999999999999 c\\cf99999999999999999999 d"
+                          "\\uc99999999999999999999 e}f")
+            << "abcde";
+        QTest::newRow("20-digit unicode") << QByteArray("{\\rtf1 a\\u99999999999999999999 ?b}") << "ab";
+        QTest::newRow("20-digit binary length") << QByteArray("{\\rtf1 a\\bin99999999999999999999 b}") << "a";
+        QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+        QTest::newRow("nesting 10,000 deep") << "{\\rtf1 " + deep + "deep" + undeep + "after}" << "deepafter";
+        QTest::newRow("nesting 10,000 deep, never closed") << "{\\rtf1 x" + deep + "\\b y" << "xy";
+        QTest::newRow("nesting 10,000 deep in a skipped group")
+            << "{\\rtf1 a{\\*\\x" + deep + undeep + "}b}" << "ab";
+        QTest::newRow("nesting 10,000 deep in a font table")
+            << "{\\rtf1{\\fonttbl" + deep + "\\f0 Arial;" + undeep + "}a}" << "a";
+        QTest::newRow("lone surrogates") << QByteArray("{\\rtf1 \\u-10179?x\\u-8694?y}") << "\uFFFDx\uFFFDy";
+        QTest::newRow("half a pair at the end") << QByteArray("{\\rtf1 x\\u-10179?") << "x";
+        QTest::newRow("control characters")
+            << QByteArray("{\\rtf1 a") + QByteArray("\0\x01\x1f", 3) + "b\\'00\\u0?c}" << "abc";
+        QTest::newRow("paragraph separator as unicode") << QByteArray("{\\rtf1 a\\u8233?b}") << "a\nb";
+        QTest::newRow("long control word") << "{\\rtf1 a\\" + QByteArray(5000, 'x') + " b}" << "ab";
+        QTest::newRow("unicode skip past the group end") << QByteArray("{\\rtf1 {\\uc9\\u65 ab}c}") << "Ac";
+        QTest::newRow("skipping word at the top") << QByteArray("{\\rtf1 a\\pict b{\\*\\x}c}") << "abc";
+        QTest::newRow("bullet text at the top") << QByteArray("{\\rtf1 \\pntext a\\par}") << "a";
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QScopedPointer<QTextDocument> doc(readDoc(bytes));
+        QCOMPARE(texts(*doc).join('\n'), text);
+        // Whatever was read can be written and read back the same.
+        const QByteArray written = RichText::write(doc.data());
+        QVERIFY(isAscii(written));
+        QScopedPointer<QTextDocument> again(readDoc(written));
+        QCOMPARE(describe(*again), describe(*doc));
+    }
+
+    void binaryJunk()
+    {
+        QRandomGenerator random(20260105);
+        for (int round = 0; round < 20; ++round) {
+            QByteArray junk(16384, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(junk.data()), junk.size() / 4);
+            QScopedPointer<QTextDocument> doc(readDoc("{\\rtf1 readable" + junk));
+            QVERIFY(doc->begin().text().startsWith(QLatin1String("readable")));
+            QScopedPointer<QTextDocument> again(readDoc(RichText::write(doc.data())));
+            QCOMPARE(describe(*again), describe(*doc));
+        }
+    }
+
+    // A file cut anywhere gives the text up to the cut. (Cut before its
+    // "{\rtf" it is no RTF file and loads as plain text.)
+    void cutAnywhere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("rich edit") << "richedit.rtf";
+        QTest::newRow("word processor") << "word.rtf";
+        QTest::newRow("office suite") << "office.rtf";
+    }
+    void cutAnywhere()
+    {
+        QFETCH(QString, file);
+        const QByteArray whole = readFile(fixture(file));
+        QScopedPointer<QTextDocument> full(readDoc(whole));
+        const QString fullText = texts(*full).join('\n');
+        for (qsizetype n = 5; n < whole.size(); ++n) {
+            QScopedPointer<QTextDocument> cut(readDoc(whole.left(n)));
+            const QString text = texts(*cut).join('\n');
+            if (!fullText.startsWith(text))
+                QFAIL(qPrintable(QString("cut at %1: \"%2\"").arg(n).arg(text)));
+        }
+    }
+
+    void filesOnDisk()
+    {
+        const QString path = testHome() + "/Kalender/2026/01 Januar/05 Mandag/Møde.rtf";
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QTextDocument doc;
+        RichText::read(&doc, readFile(fixture("richedit.rtf")));
+        QString error;
+        QVERIFY(RichText::save(&doc, path, &error));
+        QVERIFY(readFile(path).startsWith("{\\rtf1"));
+        QTextDocument back;
+        QVERIFY(RichText::load(&back, path, &error));
+        QCOMPARE(describe(back), describe(doc));
+
+        // An alarm text named .txt is rich text all the same.
+        const QString alarmText = testHome() + "/2026-12-24-18-05.txt";
+        QVERIFY(RichText::save(&doc, alarmText));
+        QVERIFY(RichText::load(&back, alarmText));
+        QCOMPARE(describe(back), describe(doc));
+
+        QVERIFY(!RichText::load(&back, testHome() + "/mangler.rtf", &error));
+        QVERIFY2(error.contains(QLatin1String("mangler.rtf")), qPrintable(error));
+        QVERIFY(!RichText::save(&doc, testHome() + "/ingen/mappe/x.rtf", &error));
+        QVERIFY2(error.contains(QLatin1String("x.rtf")), qPrintable(error));
+    }
+
+    // A second opinion on the writer: unrtf turns it into HTML.
+    void unrtfAgrees()
+    {
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty())
+            QSKIP("unrtf is not installed (tools/test installs it from tools/packages/test-rtf.txt)");
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+        QTextCursor c(&doc);
+        QTextCharFormat plain;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        QTextCharFormat blue;
+        blue.setForeground(QColor(0, 0, 255));
+        c.insertText(QStringLiteral("Blåbærgrød og "), plain);
+        c.insertText(QStringLiteral("fed"), bold);
+        c.insertText(QStringLiteral(" og "), plain);
+        c.insertText(QStringLiteral("kursiv"), italic);
+        c.insertBlock();
+        c.insertText(QStringLiteral("Rød"), red);
+        c.insertText(QStringLiteral(" og "), plain);
+        c.insertText(QStringLiteral("blå"), blue);
+        c.insertText(QStringLiteral(" ÆØÅ €"), plain);
+        const QString path = testHome() + "/unrtf.rtf";
+        QVERIFY(RichText::save(&doc, path));
+
+        QProcess p;
+        p.start(unrtf, {QStringLiteral("--html"), path});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+        QVERIFY2(text.contains(QStringLiteral("Blåbærgrød og fed og kursiv")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Rød og blå ÆØÅ €")), qPrintable(text));
+        QVERIFY2(html.contains(QLatin1String("<b>fed</b>")), qPrintable(html));
+        QVERIFY2(html.contains(QLatin1String("<i>kursiv")), qPrintable(html));
+        QVERIFY2(html.contains(QLatin1String("color=\"#ff0000\">R")), qPrintable(html));
+        QVERIFY2(html.contains(QLatin1String("color=\"#0000ff\">bl")), qPrintable(html));
+        QVERIFY2(html.contains(QLatin1String("Tahoma")), qPrintable(html));
+    }
+
+    // Inputs that once went wrong under the fuzzer: read, write and read
+    // again give the same document.
+    void fuzzFindings()
+    {
+        const QDir dir(fixture("fuzz"));
+        const QStringList files = dir.entryList(QDir::Files);
+        if (files.isEmpty())
+            QSKIP("no fuzzer findings kept");
+        for (const QString &name : files) {
+            QScopedPointer<QTextDocument> doc(readDoc(readFile(dir.filePath(name))));
+            const QByteArray written = RichText::write(doc.data());
+            QVERIFY2(isAscii(written), qPrintable(name));
+            QScopedPointer<QTextDocument> again(readDoc(written));
+            QVERIFY2(describe(*again) == describe(*doc), qPrintable(name));
+            QVERIFY2(RichText::write(again.data()) == written, qPrintable(name));
+        }
+    }
+};
+
+KRONU_TEST_MAIN(TestRichText)
+#include "tst_richtext.moc"
