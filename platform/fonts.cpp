@@ -16,7 +16,11 @@ QString family(const QString &name)
 
 QFont pixelFont(const QString &name, int pixelHeight)
 {
-    QFont font(family(name));
+    // The font keeps the name the user chose, with the stand-in behind it,
+    // so that whatever stores the font's family stores the chosen name.
+    QFont font(name);
+    if (family(name) != name)
+        font.setFamilies({name, family(name)});
     font.setPixelSize(qMax(1, pixelHeight));
     return font;
 }

@@ -11,7 +11,8 @@ namespace Fonts {
 QString family(const QString &name);
 
 // A font of the given name with its character height in pixels (the
-// negative height of a font record), without hinting surprises.
+// negative height of a font record). Its family is the name as given; the
+// stand-in draws it where the name itself is not installed.
 QFont pixelFont(const QString &name, int pixelHeight);
 
 } // namespace Fonts
