@@ -91,6 +91,9 @@ public:
     // The address of the link under the mouse.
     QString globalUrl;
 
+    // The full-text search over the page folder; its hits fill the hit list.
+    void FindTekst(const QString &S);
+
     // The hit list's drawing of one hit.
     void FindisDrawItem(QPainter *painter, const QStyleOptionViewItem &option, const QString &text) const;
 
@@ -132,7 +135,6 @@ private:
     void aSearchExecute();
     void aSearchUpdate();
     void EditFindKeyPress();
-    void FindTekst(const QString &S);
     int FindDokumenter(const QString &S);
     void FindisClick();
 

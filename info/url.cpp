@@ -76,6 +76,12 @@ Turlform::Turlform(QWidget *parent) : QWidget(parent)
     listChanged();
 }
 
+Turlform::~Turlform()
+{
+    // The list empties itself while it is destroyed; nothing here is told.
+    urlListe->model()->disconnect(this);
+}
+
 void Turlform::FormCreate()
 {
     optfilnavn = mainform->optDir + QStringLiteral("/urlboks.txt");

@@ -13,6 +13,7 @@ class Turlform : public QWidget, public Ui::Turlform
 
 public:
     explicit Turlform(QWidget *parent = nullptr);
+    ~Turlform() override;
 
     // Writes the window geometry file ("urlboks.txt": width and height);
     // false with a Danish message on failure.
