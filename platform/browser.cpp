@@ -1,15 +1,12 @@
 #include "browser.h"
 
-#include <QFile>
+#include "messages.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 // ---------------------------------------------------------------------------
 // BrowserDocument
@@ -56,109 +53,84 @@ bool FakeBrowser::complete()
 }
 
 // ---------------------------------------------------------------------------
-// Qt WebEngine
+// Qt WebEngine, from its module
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace {
 
-// The page script's one way back to the program: it reports the element
-// under the mouse and its parent, and nothing else can be called. The
-// channel lives in a script world of its own, which the page's scripts
-// cannot see.
-class HoverReporter : public QObject
+QOpenGLContext *sharedContext = nullptr;
+
+void releaseSharedContext()
+{
+    if (qt_gl_global_share_context() == sharedContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete sharedContext;
+    sharedContext = nullptr;
+}
+
+// Qt WebEngine passes its pictures to the windows through one OpenGL
+// context shared by the whole application, which a program linked with it
+// makes as it starts. Loaded later, it gets that context here, before the
+// module comes in.
+void prepareSharedContext()
+{
+    if (qt_gl_global_share_context() || sharedContext)
+        return;
+    sharedContext = new QOpenGLContext;
+    sharedContext->setFormat(QSurfaceFormat::defaultFormat());
+    if (!sharedContext->create()) {
+        delete sharedContext;
+        sharedContext = nullptr;
+        return;
+    }
+    qt_gl_set_global_share_context(sharedContext);
+    qAddPostRoutine(releaseSharedContext);
+}
+
+// The engine made by the module, spoken to through its meta-object.
+class ModuleBrowser : public BrowserEngine
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-
-    Q_INVOKABLE void mouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
-                               const QString &parentHref)
+    ModuleBrowser(QObject *engine, QWidget *host) : BrowserEngine(host), m_engine(engine)
     {
-        Q_EMIT reported({tagName, href, parentTagName, parentHref});
+        m_view = m_engine->property("view").value<QWidget *>();
+        connect(m_engine, SIGNAL(loadStarted()), this, SIGNAL(loadStarted()));
+        connect(m_engine, SIGNAL(loadFinished(QUrl, bool)), this, SIGNAL(loadFinished(QUrl, bool)));
+        connect(m_engine, SIGNAL(newWindowRequested(QUrl, bool)), this, SIGNAL(newWindowRequested(QUrl, bool)));
+        connect(m_engine, SIGNAL(mouseOver(QString, QString, QString, QString)), this,
+                SLOT(engineMouseOver(QString, QString, QString, QString)));
     }
-
-Q_SIGNALS:
-    void reported(const BrowserElement &element);
-};
-
-// Runs in the isolated world after the document is parsed. Addresses are
-// resolved against the document, so relative links show as full ones.
-const char hoverScript[] = R"JS(
-(function () {
-  function describe(el) {
-    if (!el || el.nodeType !== 1) return ['', ''];
-    var href = '';
-    if (el.hasAttribute('href')) {
-      var raw = el.getAttribute('href');
-      try { href = new URL(raw, document.baseURI).href; } catch (e) { href = raw; }
-    }
-    return [el.tagName, href];
-  }
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    var reporter = channel.objects.kronuHover;
-    document.addEventListener('mouseover', function (event) {
-      var el = describe(event.target), parent = describe(event.target && event.target.parentElement);
-      reporter.mouseOver(el[0], el[1], parent[0], parent[1]);
-    }, true);
-  });
-})();
-)JS";
-
-QString webChannelScript()
-{
-    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-class WebEngineBrowser : public BrowserEngine
-{
-public:
-    explicit WebEngineBrowser(QWidget *host)
-        : BrowserEngine(host),
-          // Off the record: the help book and web searches leave nothing on disk.
-          m_profile(new QWebEngineProfile(this)),
-          m_view(new QWebEngineView(host))
-    {
-        auto *page = new QWebEnginePage(m_profile, m_view);
-        m_view->setPage(page);
-
-        auto *reporter = new HoverReporter(page);
-        auto *channel = new QWebChannel(page);
-        channel->registerObject(QStringLiteral("kronuHover"), reporter);
-        page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-
-        QWebEngineScript script;
-        script.setName(QStringLiteral("kronu-hover"));
-        script.setWorldId(QWebEngineScript::ApplicationWorld);
-        script.setInjectionPoint(QWebEngineScript::DocumentReady);
-        script.setRunsOnSubFrames(false);
-        script.setSourceCode(webChannelScript() + QString::fromLatin1(hoverScript));
-        page->scripts().insert(script);
-
-        connect(page, &QWebEnginePage::loadStarted, this, &BrowserEngine::loadStarted);
-        connect(page, &QWebEnginePage::loadFinished, this,
-                [this, page](bool ok) { Q_EMIT loadFinished(page->url(), ok); });
-        connect(reporter, &HoverReporter::reported, this, &BrowserEngine::mouseOver);
-        // No new window is made: the request is told to the owner and then
-        // dropped, unless the owner loads its address here.
-        connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-            Q_EMIT newWindowRequested(request.requestedUrl(), request.isUserInitiated());
-        });
-    }
-
-    ~WebEngineBrowser() override
-    {
-        // The page goes before its profile.
-        delete m_view;
-    }
+    ~ModuleBrowser() override { delete m_engine; }
 
     QWidget *view() const override { return m_view; }
-    void navigate(const QUrl &url) override { m_view->load(url); }
+    void navigate(const QUrl &url) override { QMetaObject::invokeMethod(m_engine, "navigate", Q_ARG(QUrl, url)); }
+
+private Q_SLOTS:
+    void engineMouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
+                         const QString &parentHref)
+    {
+        Q_EMIT mouseOver({tagName, href, parentTagName, parentHref});
+    }
 
 private:
-    QWebEngineProfile *m_profile;
-    QWebEngineView *m_view;
+    QObject *m_engine;
+    QWidget *m_view = nullptr;
 };
+
+// Where the module lies: beside the program (the build tree), in the
+// library folder of an installed program, or where this build made it.
+QStringList modulePaths()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    return {dir + QStringLiteral("/kronu_webengine.so"), dir + QStringLiteral("/../lib/kronu/kronu_webengine.so"),
+            QStringLiteral(KRONU_WEBENGINE_MODULE)};
+}
 
 TWebBrowser::EngineFactory engineFactory;
 
@@ -188,7 +160,23 @@ void TWebBrowser::setEngineFactory(EngineFactory factory)
 
 BrowserEngine *TWebBrowser::makeWebEngine(QWidget *host)
 {
-    return new WebEngineBrowser(host);
+    using Maker = QObject *(*)(QWidget *);
+    prepareSharedContext();
+    QString error;
+    for (const QString &path : modulePaths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        if (auto make = reinterpret_cast<Maker>(module.resolve("kronuMakeWebEngine"))) {
+            if (QObject *engine = make(host))
+                return new ModuleBrowser(engine, host);
+        }
+        error = module.errorString();
+    }
+    // Without Qt WebEngine the pages cannot show; the widget stays blank.
+    ShowMessage(QStringLiteral("Siderne kan ikke vises, fordi browseren ikke kunne startes.") + u'\r'
+                + (error.isEmpty() ? QStringLiteral("Qt WebEngine mangler.") : error));
+    return new FakeBrowser(host);
 }
 
 void TWebBrowser::makeEngine()

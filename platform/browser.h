@@ -136,7 +136,9 @@ public:
     // brings back Qt WebEngine. Tests use FakeBrowser::make.
     static void setEngineFactory(EngineFactory factory);
     // Qt WebEngine, with a page script that reports the element under the
-    // mouse from a world of its own, apart from the page's scripts.
+    // mouse from a world of its own, apart from the page's scripts. It lives
+    // in a module that is loaded here, the first time; without it the
+    // user is told and the browser stays blank.
     static BrowserEngine *makeWebEngine(QWidget *host);
 
 Q_SIGNALS:

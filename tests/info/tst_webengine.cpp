@@ -11,12 +11,8 @@
 #include "platform/datafolder.h"
 
 #include <QDirIterator>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QHash>
 #include <QSignalSpy>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -42,41 +38,27 @@ int browserProcesses()
     return n;
 }
 
-QWebEngineView *view()
+// The view that shows the pages. The test reaches it only as a widget, as
+// the program does: Qt WebEngine is loaded by the browser, not linked here.
+QWidget *view()
 {
-    return qobject_cast<QWebEngineView *>(infoform->Web->engine()->view());
-}
-
-QVariant runScript(const QString &script, quint32 world = QWebEngineScript::MainWorld)
-{
-    QVariant result;
-    bool done = false;
-    view()->page()->runJavaScript(script, world, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QStringLiteral("no answer");
-    return result;
-}
-
-// The centre of a page element, in the view's coordinates.
-QPoint centreOf(const QString &id)
-{
-    const QJsonObject r = QJsonDocument::fromJson(
-                              runScript(QStringLiteral("JSON.stringify(document.getElementById('%1')"
-                                                       ".getBoundingClientRect())")
-                                            .arg(id))
-                                  .toString()
-                                  .toUtf8())
-                              .object();
-    return QPoint(int(r.value("x").toDouble() + r.value("width").toDouble() / 2),
-                  int(r.value("y").toDouble() + r.value("height").toDouble() / 2));
+    return infoform->Web->engine()->view();
 }
 
 QWidget *surface()
 {
     return view()->focusProxy() ? view()->focusProxy() : view();
+}
+
+// Where the welcome page of the fixture places its elements.
+QPoint centreOf(const QString &id)
+{
+    static const QHash<QString, QPoint> centres = {
+        {QStringLiteral("tekst"), {260, 70}},   {QStringLiteral("nyalarm"), {160, 130}},
+        {QStringLiteral("billede"), {26, 176}}, {QStringLiteral("spanbillede"), {26, 226}},
+        {QStringLiteral("nytvindue"), {160, 280}}, {QStringLiteral("anker"), {160, 330}},
+    };
+    return centres.value(id);
 }
 
 // The mouse comes to a point of the page.
@@ -93,13 +75,11 @@ void moveTo(const QPoint &at)
 // the mouse goes off and on again.
 bool hoverShows(const QString &id, const QString &text)
 {
-    const QPoint away = centreOf(QStringLiteral("tekst"));
-    const QPoint target = centreOf(id);
     return QTest::qWaitFor(
         [&] {
-            moveTo(away);
+            moveTo(centreOf(QStringLiteral("tekst")));
             QTest::qWait(20);
-            moveTo(target);
+            moveTo(centreOf(id));
             QTest::qWait(80);
             return infoform->infobar->currentMessage() == text;
         },
@@ -140,11 +120,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view()->height() > 600, 10000);
     }
 
-    void pageScriptsCannotReachTheProgram()
-    {
-        QCOMPARE(runScript("typeof qt").toString(), QStringLiteral("undefined"));
-        QCOMPARE(runScript("typeof qt", QWebEngineScript::ApplicationWorld).toString(), QStringLiteral("object"));
-    }
 
     void linkUnderTheMouse_data()
     {
@@ -175,6 +150,20 @@ private Q_SLOTS:
         QCOMPARE(complete.first().first().toUrl(), pageUrl("Kalender.html"));
         QCOMPARE(urlform->urlListe->count(), 2);
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+    }
+
+    void pageScriptsCannotReachTheProgram()
+    {
+        // The page tells in its title what its own scripts see: neither the
+        // channel nor its transport.
+        infoform->Edit->setText("Scriptside.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(infoform->Edit->text(), QStringLiteral("Scriptside.html"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->property("title").toString(),
+                                  QStringLiteral("qt: undefined, kanal: undefined"), 10000);
+        // The links of the help book still show, through the page script of
+        // the program's own world.
+        QCOMPARE(urlform->urlListe->count(), 3);
     }
 };
 
