@@ -13,4 +13,4 @@ cmake --build "$KRONU_BUILD" --target bench_sound >/dev/null
 
 trap stop_sound_server EXIT
 start_sound_server
-"$KRONU_BUILD/bench_sound"
+"$KRONU_BUILD/bench/bench_sound"

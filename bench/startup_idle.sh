@@ -43,12 +43,15 @@ measure() {
     local startup_ms=$(( (end - start) / 1000000 ))
     sleep 5
     local rss; rss=$(rss_kb "$pid")
+    # Qt WebEngine stays out of start-up: none of its libraries mapped and
+    # no helper process until the information window first shows a page.
+    local web; web=$(( $(grep -ci webengine "/proc/$pid/maps" || true) + $(pgrep -c -P "$pid" || true) ))
     local t0; t0=$(cpu_ns "$pid")
     sleep "$IDLE"
     local t1; t1=$(cpu_ns "$pid")
     kill "$pid"; wait "$pid" 2>/dev/null || true
     local cpu_ms=$(( (t1 - t0) / 1000000 ))
-    echo "$name $startup_ms $rss $cpu_ms"
+    echo "$name $startup_ms $rss $cpu_ms $web"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -70,3 +73,6 @@ printf '%-28s %10s %10s %8s\n' "" "kronu" "xclock" "ratio"
 printf '%-28s %10s %10s %8s\n' "start-up to window (ms)" "$k_start" "$x_start" "$(ratio "$k_start" "$x_start")"
 printf '%-28s %10s %10s %8s\n' "resident memory (KiB)" "$k_rss" "$x_rss" "$(ratio "$k_rss" "$x_rss")"
 printf '%-28s %10s %10s %8s\n' "CPU over ${IDLE} s idle (ms)" "$k_cpu" "$x_cpu" "$(ratio "$k_cpu" "$x_cpu")"
+k_web=$(awk '{ s += $5 } END { print s }' "$WORK/kronu.txt")
+printf '%-28s %10s\n' "web engine at start-up" "$([ "$k_web" -eq 0 ] && echo none || echo "PRESENT")"
+[ "$k_web" -eq 0 ]

@@ -83,10 +83,15 @@ void setFrame(QWidget *window, const QRect &r)
     const QSize margins = window->frameGeometry().size() - window->geometry().size();
     window->move(r.topLeft());
     window->resize(r.size() - margins);
-    if (auto *keeper = window->findChild<FrameKeeper *>(QString(), Qt::FindDirectChildrenOnly))
-        keeper->setWanted(r.size());
-    else
-        new FrameKeeper(window, r.size());
+    // FrameKeeper has no meta-object of its own, so findChild would take any
+    // child for one; look for it by its C++ type.
+    for (QObject *child : window->children()) {
+        if (auto *keeper = dynamic_cast<FrameKeeper *>(child)) {
+            keeper->setWanted(r.size());
+            return;
+        }
+    }
+    new FrameKeeper(window, r.size());
 }
 
 void centreOnFirstShow(QWidget *window)

@@ -1,0 +1,223 @@
+#include "browser.h"
+
+#include "messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------
+// BrowserDocument
+
+BrowserDocument::BrowserDocument(const QUrl &url, QObject *parent) : QObject(parent), m_url(url)
+{
+}
+
+BrowserDocument::~BrowserDocument() = default;
+
+void BrowserDocument::setOnMouseOver(std::unique_ptr<BrowserEventSink> sink)
+{
+    m_onMouseOver = std::move(sink);
+}
+
+void BrowserDocument::mouseOver(const BrowserElement &element)
+{
+    m_srcElement = element;
+    if (m_onMouseOver)
+        m_onMouseOver->Invoke(0);
+}
+
+// ---------------------------------------------------------------------------
+// FakeBrowser
+
+FakeBrowser::FakeBrowser(QWidget *host) : BrowserEngine(host), m_view(new QWidget(host))
+{
+}
+
+void FakeBrowser::navigate(const QUrl &url)
+{
+    navigations.append(url);
+    m_pending = url;
+    Q_EMIT loadStarted();
+}
+
+bool FakeBrowser::complete()
+{
+    const QUrl url = m_pending;
+    m_pending.clear();
+    const bool ok = !url.isEmpty() && (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isFile());
+    Q_EMIT loadFinished(url, ok);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Qt WebEngine, from its module
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
+
+namespace {
+
+QOpenGLContext *sharedContext = nullptr;
+
+void releaseSharedContext()
+{
+    if (qt_gl_global_share_context() == sharedContext)
+        qt_gl_set_global_share_context(nullptr);
+    delete sharedContext;
+    sharedContext = nullptr;
+}
+
+// Qt WebEngine passes its pictures to the windows through one OpenGL
+// context shared by the whole application, which a program linked with it
+// makes as it starts. Loaded later, it gets that context here, before the
+// module comes in.
+void prepareSharedContext()
+{
+    if (qt_gl_global_share_context() || sharedContext)
+        return;
+    sharedContext = new QOpenGLContext;
+    sharedContext->setFormat(QSurfaceFormat::defaultFormat());
+    if (!sharedContext->create()) {
+        delete sharedContext;
+        sharedContext = nullptr;
+        return;
+    }
+    qt_gl_set_global_share_context(sharedContext);
+    qAddPostRoutine(releaseSharedContext);
+}
+
+// The engine made by the module, spoken to through its meta-object.
+class ModuleBrowser : public BrowserEngine
+{
+    Q_OBJECT
+
+public:
+    ModuleBrowser(QObject *engine, QWidget *host) : BrowserEngine(host), m_engine(engine)
+    {
+        m_view = m_engine->property("view").value<QWidget *>();
+        connect(m_engine, SIGNAL(loadStarted()), this, SIGNAL(loadStarted()));
+        connect(m_engine, SIGNAL(loadFinished(QUrl, bool)), this, SIGNAL(loadFinished(QUrl, bool)));
+        connect(m_engine, SIGNAL(newWindowRequested(QUrl, bool)), this, SIGNAL(newWindowRequested(QUrl, bool)));
+        connect(m_engine, SIGNAL(mouseOver(QString, QString, QString, QString)), this,
+                SLOT(engineMouseOver(QString, QString, QString, QString)));
+    }
+    ~ModuleBrowser() override { delete m_engine; }
+
+    QWidget *view() const override { return m_view; }
+    void navigate(const QUrl &url) override { QMetaObject::invokeMethod(m_engine, "navigate", Q_ARG(QUrl, url)); }
+
+private Q_SLOTS:
+    void engineMouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
+                         const QString &parentHref)
+    {
+        Q_EMIT mouseOver({tagName, href, parentTagName, parentHref});
+    }
+
+private:
+    QObject *m_engine;
+    QWidget *m_view = nullptr;
+};
+
+// Where the module lies: beside the program (the build tree), in the
+// library folder of an installed program, or where this build made it.
+QStringList modulePaths()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    return {dir + QStringLiteral("/kronu_webengine.so"), dir + QStringLiteral("/../lib/kronu/kronu_webengine.so"),
+            QStringLiteral(KRONU_WEBENGINE_MODULE)};
+}
+
+TWebBrowser::EngineFactory engineFactory;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TWebBrowser
+
+TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+TWebBrowser::~TWebBrowser()
+{
+    delete m_document;
+    delete m_engine;
+}
+
+void TWebBrowser::setEngineFactory(EngineFactory factory)
+{
+    engineFactory = std::move(factory);
+}
+
+BrowserEngine *TWebBrowser::makeWebEngine(QWidget *host)
+{
+    using Maker = QObject *(*)(QWidget *);
+    prepareSharedContext();
+    QString error;
+    for (const QString &path : modulePaths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        if (auto make = reinterpret_cast<Maker>(module.resolve("kronuMakeWebEngine"))) {
+            if (QObject *engine = make(host))
+                return new ModuleBrowser(engine, host);
+        }
+        error = module.errorString();
+    }
+    // Without Qt WebEngine the pages cannot show; the widget stays blank.
+    ShowMessage(QStringLiteral("Siderne kan ikke vises, fordi browseren ikke kunne startes.") + u'\r'
+                + (error.isEmpty() ? QStringLiteral("Qt WebEngine mangler.") : error));
+    return new FakeBrowser(host);
+}
+
+void TWebBrowser::makeEngine()
+{
+    m_engine = engineFactory ? engineFactory(this) : makeWebEngine(this);
+    if (QWidget *view = m_engine->view())
+        layout()->addWidget(view);
+    connect(m_engine, &BrowserEngine::loadStarted, this, &TWebBrowser::engineLoadStarted);
+    connect(m_engine, &BrowserEngine::loadFinished, this, &TWebBrowser::engineLoadFinished);
+    connect(m_engine, &BrowserEngine::mouseOver, this, &TWebBrowser::engineMouseOver);
+    connect(m_engine, &BrowserEngine::newWindowRequested, this, &TWebBrowser::NewWindow2);
+}
+
+void TWebBrowser::Navigate(const QUrl &url)
+{
+    if (!m_engine)
+        makeEngine();
+    m_engine->navigate(url);
+}
+
+void TWebBrowser::engineLoadStarted()
+{
+    Q_EMIT BeforeNavigate2();
+    delete m_document;
+}
+
+void TWebBrowser::engineLoadFinished(const QUrl &url, bool ok)
+{
+    if (!ok)
+        return;
+    delete m_document;
+    m_document = new BrowserDocument(url, this);
+    Q_EMIT DocumentComplete(url);
+}
+
+void TWebBrowser::engineMouseOver(const BrowserElement &element)
+{
+    // Between the start of a navigation and its completion there is no
+    // document, and mouse-overs are not reported.
+    if (m_document)
+        m_document->mouseOver(element);
+}
+
+#include "browser.moc"

@@ -1,0 +1,139 @@
+// The Qt WebEngine behind the information window's browser, built as a
+// module of its own that the program loads only when the browser first
+// navigates: until then neither Qt WebEngine nor its graphics set-up is in
+// the process. The program speaks to it through Qt's meta-objects only (see
+// platform/browser.cpp): one exported function makes the engine, whose
+// invokable navigate() and signals carry plain Qt types.
+
+#include <QFile>
+#include <QPointer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWidget>
+
+namespace {
+
+// The page script's one way back to the program: it reports the element
+// under the mouse and its parent, and nothing else can be called. The
+// channel lives in a script world of its own, which the page's scripts
+// cannot see.
+class HoverReporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void mouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
+                               const QString &parentHref)
+    {
+        Q_EMIT reported(tagName, href, parentTagName, parentHref);
+    }
+
+Q_SIGNALS:
+    void reported(const QString &tagName, const QString &href, const QString &parentTagName,
+                  const QString &parentHref);
+};
+
+// Runs in the isolated world once the document is parsed. Addresses are
+// resolved against the document, so relative links show as full ones.
+const char hoverScript[] = R"JS(
+(function () {
+  function describe(el) {
+    if (!el || el.nodeType !== 1) return ['', ''];
+    var href = '';
+    if (el.hasAttribute('href')) {
+      var raw = el.getAttribute('href');
+      try { href = new URL(raw, document.baseURI).href; } catch (e) { href = raw; }
+    }
+    return [el.tagName, href];
+  }
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    var reporter = channel.objects.kronuHover;
+    document.addEventListener('mouseover', function (event) {
+      var el = describe(event.target), parent = describe(event.target && event.target.parentElement);
+      reporter.mouseOver(el[0], el[1], parent[0], parent[1]);
+    }, true);
+  });
+})();
+)JS";
+
+QString webChannelScript()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class WebEngineBrowser : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QWidget *view READ view CONSTANT)
+
+public:
+    explicit WebEngineBrowser(QWidget *host)
+        : QObject(host),
+          // Off the record: the help book and web searches leave nothing on disk.
+          m_profile(new QWebEngineProfile(this)),
+          m_view(new QWebEngineView(host))
+    {
+        auto *page = new QWebEnginePage(m_profile, m_view);
+        m_view->setPage(page);
+
+        auto *reporter = new HoverReporter(page);
+        auto *channel = new QWebChannel(page);
+        channel->registerObject(QStringLiteral("kronuHover"), reporter);
+        page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+
+        QWebEngineScript script;
+        script.setName(QStringLiteral("kronu-hover"));
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(webChannelScript() + QString::fromLatin1(hoverScript));
+        page->scripts().insert(script);
+
+        connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::loadStarted);
+        connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) { Q_EMIT loadFinished(page->url(), ok); });
+        connect(reporter, &HoverReporter::reported, this, &WebEngineBrowser::mouseOver);
+        // No new window is made: the request is told to the owner and then
+        // dropped, unless the owner loads its address here.
+        connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+            Q_EMIT newWindowRequested(request.requestedUrl(), request.isUserInitiated());
+        });
+    }
+
+    ~WebEngineBrowser() override
+    {
+        // The page goes before its profile.
+        delete m_view;
+    }
+
+    QWidget *view() const { return m_view; }
+    Q_INVOKABLE void navigate(const QUrl &url) { m_view->load(url); }
+
+Q_SIGNALS:
+    void loadStarted();
+    void loadFinished(const QUrl &url, bool ok);
+    void mouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
+                   const QString &parentHref);
+    void newWindowRequested(const QUrl &url, bool userInitiated);
+
+private:
+    QWebEngineProfile *m_profile;
+    QPointer<QWebEngineView> m_view;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QObject *kronuMakeWebEngine(QWidget *host)
+{
+    return new WebEngineBrowser(host);
+}
+
+#include "webenginebrowser.moc"
