@@ -4,12 +4,15 @@
 #include "main.h"
 #include "tekstformUnit.h"
 
+#include "platform/actionlink.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
 #include "platform/hints.h"
 #include "platform/listings.h"
+#include "platform/listrows.h"
 #include "platform/messages.h"
 #include "platform/richtext.h"
+#include "platform/sound.h"
 #include "platform/styles.h"
 #include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
@@ -30,6 +33,12 @@ namespace {
 const QString standardFont = QStringLiteral("Courier New");
 const int standardFontSize = 10;
 const QString standardDesign = QStringLiteral("Iceberg Classico");
+
+// The hint of the volume bar at a position from 0 to 28.
+QString lydstyrkeHint(int position)
+{
+    return QStringLiteral("Lydstyrke: %1%").arg(qRound(position * 100.0 / 28));
+}
 
 // The settings file's lines, counted from 1.
 enum Linie {
@@ -100,6 +109,20 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
             label->setPalette(palette);
         }
     }
+
+    // The sound list draws its own rows and tells the user's choices; the
+    // main window's "Afspil" is enabled while a sound above "Ingen alarmlyd"
+    // is chosen in it, and the button "Afspil" is bound to that action.
+    lydfilBox->setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 13));
+    lydfilBox->setUniformItemSizes(true);
+    lydfilBox->setItemDelegate(new TListRows(lydfilBox));
+    connect(lydfilBox, &TListBox::Click, this, &Tegenskabsform::lydfilBoxClick);
+    connect(lydfilBox, &TListBox::DblClick, this, &Tegenskabsform::lydfilBoxDblClick);
+    QAction *afspil = mainform->aPlayLydfil;
+    connect(lydfilBox, &QListWidget::currentRowChanged, afspil, [afspil](int row) { afspil->setEnabled(row > 0); });
+    ActionLink::bind(playKnap, afspil);
+    connect(lydBar, &QScrollBar::valueChanged, this, &Tegenskabsform::lydBarChange);
+    connect(antalEdit, &QLineEdit::textChanged, this, &Tegenskabsform::antalEditChange);
 
     connect(designBox, &QComboBox::activated, this, &Tegenskabsform::designBoxChange);
     connect(previewKnap, &QPushButton::clicked, this, &Tegenskabsform::previewKnapClick);
@@ -175,7 +198,7 @@ void Tegenskabsform::optHent()
 
     designName = text(lDesign, standardDesign);
     alarmIndex = number(lAlarmIndex, 0);
-    alarmAntal = number(lAlarmAntal, alarmAntal);
+    alarmAntal = number(lAlarmAntal, alarmAntal, antalUpDown->Min(), antalUpDown->Max());
     antalUpDown->SetPosition(alarmAntal);
     egenskabsBog->setCurrentIndex(number(lSide, 0, 0, egenskabsBog->count() - 1));
     lydBar->setValue(number(lLydstyrke, lydBar->value(), lydBar->minimum(), lydBar->maximum()));
@@ -203,7 +226,7 @@ void Tegenskabsform::optHent()
             alarmLydIndex = cbLydfiler->count() - 1;
         UpDown->SetPosition(alarmLydGentagelse);
         cbLydfiler->setCurrentIndex(alarmLydIndex >= 0 ? alarmLydIndex : -1);
-        lydBar->setStatusTip(QStringLiteral("Lydstyrke: %1%").arg(qRound(lydBar->value() * 100.0 / 28)));
+        lydBar->setStatusTip(lydstyrkeHint(lydBar->value()));
         lydfilBox->setCurrentRow(alarmIndex >= 0 && alarmIndex < lydfilBox->count() ? alarmIndex : -1);
         antalUpDown->SetPosition(alarmAntal);
     } else {
@@ -302,19 +325,86 @@ void Tegenskabsform::previewKnapClick()
     tekstform->show();
 }
 
-// The sound list: "Ingen alarmlyd", then the sound folder's .wav files by
-// name without extension, in both lists that offer a sound.
+// The sound list: "Ingen alarmlyd", then the names without extension of
+// the sound folder's .wav files in name order, in both lists that offer a
+// sound. Each entry keeps its file's real name ("Ring.WAV" is listed as
+// "Ring"), by which it is played.
 void Tegenskabsform::loadLydfiler()
 {
     lydfilBox->clear();
     lydfilBox->addItem(QStringLiteral("Ingen alarmlyd"));
     cbLydfiler->clear();
-    for (const QString &file : Listing::files(mainform->LydDir, QStringLiteral("*.wav")))
-        lydfilBox->addItem(QFileInfo(file).completeBaseName());
+    const QFileInfo folder(mainform->LydDir);
+    if (folder.isDir() && !(folder.isReadable() && folder.isExecutable())) {
+        // The window is not shown yet; the lists offer no sound.
+        ShowMessage(QStringLiteral("Der opstod en fejl under filindlæsningen."));
+    } else {
+        for (const QString &file : Listing::files(mainform->LydDir, QStringLiteral("*.wav"))) {
+            auto *item = new QListWidgetItem(QFileInfo(file).completeBaseName(), lydfilBox);
+            item->setData(Qt::UserRole, file);
+        }
+    }
     lydfilBox->setCurrentRow(0);
     for (int i = 0; i < lydfilBox->count(); ++i)
-        cbLydfiler->addItem(lydfilBox->item(i)->text());
+        cbLydfiler->addItem(lydfilBox->item(i)->text(), lydfilBox->item(i)->data(Qt::UserRole));
     cbLydfiler->setCurrentIndex(0);
+}
+
+QString Tegenskabsform::lydSti(int index) const
+{
+    if (index <= 0 || index >= lydfilBox->count())
+        return {};
+    return mainform->LydDir + u'/' + lydfilBox->item(index)->data(Qt::UserRole).toString();
+}
+
+void Tegenskabsform::playAlarm(int index, int antal, bool asynkron)
+{
+    const QString path = lydSti(index);
+    if (path.isEmpty())
+        return;
+    if (antal == 0)
+        antal = 1;
+    if (antal < 0)
+        return;
+    // In the background each play would cut off the one before it: the
+    // sound is heard once.
+    if (asynkron)
+        Sound::playOrDefault(path, 1, Sound::Background);
+    else
+        Sound::playOrDefault(path, antal, Sound::Blocking);
+}
+
+// The volume of everything the program plays, the same on both channels:
+// the position times 4 000 000, kept to its low 16 bits, which over the
+// bar's range is the position times 2304, from silence at 0 to 64 512 at 28.
+void Tegenskabsform::setLydstyrke(int position)
+{
+    Sound::setVolume(static_cast<quint16>(static_cast<quint32>(position) * 4000000u));
+}
+
+void Tegenskabsform::lydBarChange()
+{
+    setLydstyrke(lydBar->value());
+    lydBar->setStatusTip(lydstyrkeHint(lydBar->value()));
+    Hints::hintChanged(lydBar);
+}
+
+void Tegenskabsform::lydfilBoxClick()
+{
+    if (lydfilBox->currentRow() > -1)
+        alarmIndex = lydfilBox->currentRow();
+}
+
+// The click before the double click has chosen the entry.
+void Tegenskabsform::lydfilBoxDblClick()
+{
+    if (lydfilBox->currentRow() > -1)
+        playAlarm(alarmIndex, alarmAntal, true);
+}
+
+void Tegenskabsform::antalEditChange()
+{
+    alarmAntal = antalUpDown->Position();
 }
 
 void Tegenskabsform::gemAlarm()
@@ -470,11 +560,6 @@ void Tegenskabsform::setMappe(bool)
 void Tegenskabsform::loadUrDesigns()
 {
     // The list of predefined designs is not there yet.
-}
-
-void Tegenskabsform::setLydstyrke(int)
-{
-    // The volume is not set yet.
 }
 
 void Tegenskabsform::GetFontNames(QComboBox *)

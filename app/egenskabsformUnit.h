@@ -49,6 +49,16 @@ public:
     // Reads every alarm file of the alarm folder into alarmX and lists them.
     void hentAlleAlarmer();
 
+    // Plays entry `index` of the sound list `antal` times: blocking, until
+    // the last play has ended, or in the background, where it is heard once
+    // (each play cuts off the one before). Entry 0 ("Ingen alarmlyd"), an
+    // index outside the list and a negative count play nothing; a count of 0
+    // plays once. A sound file that is gone plays the default sound instead.
+    void playAlarm(int index, int antal, bool asynkron);
+    // The sound file of entry `index` of the sound list, by its real name;
+    // empty for "Ingen alarmlyd" and outside the list.
+    QString lydSti(int index) const;
+
     // Name of the current visual style.
     QString designName;
     // The countdown sound (index in the sound list) and how many times it plays.
@@ -72,6 +82,12 @@ private:
     void optHent();
     void designBoxChange();
     void previewKnapClick();
+
+    // The sound list, the volume and the number of plays.
+    void lydBarChange();
+    void lydfilBoxClick();
+    void lydfilBoxDblClick();
+    void antalEditChange();
 
     // Work of other pages that the shell calls.
     void loadLydfiler();

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStyle>
 
 Tmainform *mainform = nullptr;
 
@@ -34,6 +35,10 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     addAction(aForm);
     connect(aLuk, &QAction::triggered, this, &Tmainform::aLukExecute);
     connect(aForm, &QAction::triggered, this, &Tmainform::aFormExecute);
+    // "Afspil" is enabled by the properties window while a sound is chosen
+    // in its sound list.
+    aPlayLydfil->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    connect(aPlayLydfil, &QAction::triggered, this, &Tmainform::aPlayLydfilExecute);
 
     FormCreate();
 }
@@ -247,4 +252,10 @@ void Tmainform::aLukExecute()
 void Tmainform::aFormExecute()
 {
     SetTransparent(!m_gennemsigtig);
+}
+
+// A test play of the countdown sound, in the background: heard once.
+void Tmainform::aPlayLydfilExecute()
+{
+    egenskabsform->playAlarm(egenskabsform->alarmIndex, egenskabsform->alarmAntal, true);
 }

@@ -108,6 +108,7 @@ private:
     bool FormClose();
     void aLukExecute();
     void aFormExecute();
+    void aPlayLydfilExecute();
 
     bool opstart = false;
     bool m_gennemsigtig = false;

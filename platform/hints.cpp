@@ -12,6 +12,8 @@ namespace {
 QPointer<QObject> handlerOwner;
 Handler handler;
 QString hint;
+// The widget whose hint is the current one.
+QPointer<QWidget> hintWidget;
 
 void setHint(const QString &text)
 {
@@ -38,11 +40,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Enter) {
-            if (auto *w = qobject_cast<QWidget *>(watched))
+            if (auto *w = qobject_cast<QWidget *>(watched)) {
+                hintWidget = w;
                 setHint(hintOf(w));
+            }
         } else if (event->type() == QEvent::Leave) {
-            if (auto *w = qobject_cast<QWidget *>(watched))
-                setHint(w->isWindow() ? QString() : hintOf(w->parentWidget()));
+            if (auto *w = qobject_cast<QWidget *>(watched)) {
+                hintWidget = w->isWindow() ? nullptr : w->parentWidget();
+                setHint(hintOf(hintWidget));
+            }
         } else if (event->type() == QEvent::ToolTip || event->type() == QEvent::StatusTip) {
             // Hints go to the handler, not to balloons or Qt's own status tips.
             return qobject_cast<QWidget *>(watched) != nullptr;
@@ -73,6 +79,12 @@ void setHandler(QObject *owner, Handler h)
 QString currentHint()
 {
     return hint;
+}
+
+void hintChanged(QWidget *widget)
+{
+    if (widget && hintWidget && (hintWidget == widget || widget->isAncestorOf(hintWidget)))
+        setHint(hintOf(hintWidget));
 }
 
 } // namespace Hints

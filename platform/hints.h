@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // The application's one hint handler. The hint of a widget is its status
 // tip; when the mouse comes over a widget (or leaves it), the current hint
 // changes and the one handler of the moment is told. A window takes the
@@ -22,5 +24,9 @@ void setHandler(QObject *owner, Handler handler);
 
 // The hint of the widget under the mouse, or empty.
 QString currentHint();
+
+// The widget's hint has changed: when the mouse is over it, or over a
+// control inside it that shows its hint, the current hint follows at once.
+void hintChanged(QWidget *widget);
 
 } // namespace Hints

@@ -39,6 +39,36 @@ private Q_SLOTS:
         QCOMPARE(told, QStringList({"Gem alarmen", "Panelet", ""}));
     }
 
+    void aHintThatChangesUnderTheMouse()
+    {
+        QWidget window;
+        auto *bar = new QWidget(&window);
+        bar->setStatusTip("Lydstyrke");
+        auto *inside = new QWidget(bar);
+        auto *other = new QWidget(&window);
+        QStringList told;
+        Hints::setHandler(&window, [&](const QString &hint) { told.append(hint); });
+
+        send(bar, QEvent::Enter);
+        bar->setStatusTip("Lydstyrke: 25%");
+        Hints::hintChanged(bar);
+        QCOMPARE(Hints::currentHint(), QString("Lydstyrke: 25%"));
+        // Over a control inside it that shows its hint.
+        send(inside, QEvent::Enter);
+        bar->setStatusTip("Lydstyrke: 29%");
+        Hints::hintChanged(bar);
+        QCOMPARE(Hints::currentHint(), QString("Lydstyrke: 29%"));
+        send(inside, QEvent::Leave);
+        send(bar, QEvent::Leave);
+        // Not under the mouse: the change waits until the mouse comes.
+        send(other, QEvent::Enter);
+        bar->setStatusTip("Lydstyrke: 32%");
+        Hints::hintChanged(bar);
+        QCOMPARE(Hints::currentHint(), QString());
+        QCOMPARE(told, QStringList({"Lydstyrke", "Lydstyrke: 25%", "Lydstyrke: 29%", ""}));
+        send(other, QEvent::Leave);
+    }
+
     void theLastHandlerHolds()
     {
         QWidget control;
