@@ -48,6 +48,8 @@ public:
     void gemAlarm();
     // Reads every alarm file of the alarm folder into alarmX and lists them.
     void hentAlleAlarmer();
+    // Lists the main window's table of today's alarms in the alarm list.
+    void loadDagensAlarmer();
 
     // Name of the current visual style.
     QString designName;
