@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
-// The alarm window: the title and message of a fired alarm.
+// The alarm window: the title and message of a fired alarm, with one
+// button "Luk". It stays on top and is not modal, so the clocks go on
+// behind it; closing it only hides it.
 class Talarmform : public QWidget, public Ui::Talarmform
 {
     Q_OBJECT
@@ -12,12 +14,18 @@ class Talarmform : public QWidget, public Ui::Talarmform
 public:
     explicit Talarmform(QWidget *parent = nullptr);
 
+    // Shows the window with aCaption as its title and the rich text of the
+    // file aFilename as its message; true then. A file that cannot be read
+    // is reported, the window closes, and the result is false.
+    bool showAlarm(const QString &aCaption, const QString &aFilename);
+
     // Writes the window geometry file; false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);
 
 private:
     void FormCreate();
     void hentOpt();
+    void lukKnapClick();
 
     QString optFilnavn;
 };

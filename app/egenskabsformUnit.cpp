@@ -599,6 +599,11 @@ void Tegenskabsform::udskrivAlarmer()
     // The alarm list is not shown yet.
 }
 
+void Tegenskabsform::loadDagensAlarmer()
+{
+    // The alarm list does not show today's alarms yet.
+}
+
 void Tegenskabsform::loadTekst()
 {
     // The document viewer gets no calendar document yet.

@@ -48,6 +48,8 @@ public:
     void gemAlarm();
     // Reads every alarm file of the alarm folder into alarmX and lists them.
     void hentAlleAlarmer();
+    // Lists the main window's table of today's alarms in the alarm list.
+    void loadDagensAlarmer();
 
     // Plays entry `index` of the sound list `antal` times: blocking, until
     // the last play has ended, or in the background, where it is heard once

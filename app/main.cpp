@@ -6,23 +6,96 @@
 #include "tekstformUnit.h"
 #include "url.h"
 
+#include "platform/clock.h"
 #include "platform/datafolder.h"
+#include "platform/listings.h"
 #include "platform/messages.h"
+#include "platform/sound.h"
 #include "platform/textfiles.h"
+#include "platform/timers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
+
 Tmainform *mainform = nullptr;
+
+namespace {
+
+// The year part that marks an alarm of every year.
+const int hvertAar = 3016;
+// The most times an alarm's sound plays.
+const int maxGentagelse = 16;
+
+// The minute a moment lies in.
+QDateTime minutAf(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+// Whether the alarm file of this name goes off later today or in this
+// minute, by the name alone: year-month-day-hour-minute with any extension.
+// Year 0 is a daily alarm, 3016 one of every year on its month and day;
+// any other year is the alarm's own, and only that year's date counts.
+bool senereIDag(const QString &navn, const QDateTime &nu)
+{
+    const QStringList dele = QFileInfo(navn).completeBaseName().split(u'-');
+    if (dele.size() < 5)
+        return false;
+    const auto tal = [&dele](int i) -> std::optional<int> {
+        bool ok = false;
+        const int v = dele.at(i).toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    };
+    const auto aar = tal(0);
+    if (!aar)
+        return false;
+    if (*aar != 0) {
+        if (*aar != hvertAar && *aar != nu.date().year())
+            return false;
+        const auto maaned = tal(1);
+        const auto dag = tal(2);
+        if (!maaned || !dag || *maaned != nu.date().month() || *dag != nu.date().day())
+            return false;
+    }
+    const auto time = tal(3);
+    const auto minut = tal(4);
+    if (!time || !minut)
+        return false;
+    const QTime t = nu.time();
+    return *time > t.hour() || (*time == t.hour() && *minut >= t.minute());
+}
+
+// The sound file of an entry of the sound list: the .wav file of that name
+// in the sound folder, found whatever the case of its extension, as the
+// list found it.
+QString lydSti(const QString &lydDir, const QString &navn)
+{
+    const QString sti = lydDir + u'/' + navn + QStringLiteral(".wav");
+    if (QFileInfo(sti).isFile())
+        return sti;
+    for (const QString &fil : Listing::files(lydDir, QStringLiteral("*.wav"))) {
+        if (QFileInfo(fil).completeBaseName() == navn)
+            return lydDir + u'/' + fil;
+    }
+    return sti;
+}
+
+} // namespace
 
 Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
+    alarmTimer = new TTimer(this, 1000, false);
+    connect(alarmTimer, &TTimer::timer, this, &Tmainform::alarmTimerTimer);
     PopupMenu = new QMenu(this);
     PopupMenu->addAction(aLuk);
+    lavAlarmMenu();
     Ur->SetPopupMenu(PopupMenu);
     Ur->SetAlign(alClient);
     Ur->SetColorYdre(clSilver);
@@ -135,9 +208,152 @@ void Tmainform::SetTransparent(bool gennemsigtig)
     }
 }
 
+// The "Alarmer" submenu, at the top of the popup menu.
+void Tmainform::lavAlarmMenu()
+{
+    mAlarmer = new QMenu(QStringLiteral("Alarmer"), PopupMenu);
+    mAlarmer->addAction(mAktiveAlarmer);
+    mAlarmer->addSeparator();
+    mAlarmer->addAction(mInsertAlarm);
+    mAlarmer->addAction(mSeAlarmer);
+    mAlarmer->addSeparator();
+    mAlarmer->addAction(aOpdaterAlarmer);
+    QAction *foerste = PopupMenu->actions().value(0);
+    PopupMenu->insertMenu(foerste, mAlarmer);
+    PopupMenu->insertSeparator(foerste);
+
+    addAction(aOpdaterAlarmer);
+    connect(mAktiveAlarmer, &QAction::triggered, this, [this] { visEgenskabsside(2); });
+    connect(mInsertAlarm, &QAction::triggered, this, [this] { visEgenskabsside(3); });
+    connect(mSeAlarmer, &QAction::triggered, this, [this] { visEgenskabsside(2); });
+    connect(aOpdaterAlarmer, &QAction::triggered, this, &Tmainform::aOpdaterAlarmerExecute);
+}
+
+// Opens the properties window on one of its pages.
+void Tmainform::visEgenskabsside(int side)
+{
+    egenskabsform->egenskabsBog->setCurrentIndex(side);
+    egenskabsform->show();
+    egenskabsform->raise();
+    egenskabsform->activateWindow();
+}
+
+void Tmainform::aOpdaterAlarmerExecute()
+{
+    hentAlarmer();
+}
+
 void Tmainform::hentAlarmer()
 {
-    // Today's alarms are not kept yet.
+    // The firing alarm must leave the table it came from; the new table is
+    // built once it has.
+    if (m_fyrer) {
+        m_hentIgen = true;
+        return;
+    }
+    alarmTimer->SetEnabled(false);
+    index = -1;
+    const QDateTime nu = Clock::now();
+    const bool fyretNu = m_fyretMinut == minutAf(nu);
+
+    const auto addAlarmer = [&] {
+        for (const QString &navn : Listing::files(alarmDir)) {
+            if (!senereIDag(navn, nu) || (fyretNu && m_fyret.contains(navn)))
+                continue;
+            const auto stier = alarmStier(navn);
+            TAlarmRecord record;
+            if (!stier || !loadAlarm(stier->filnavn, record))
+                continue;
+            ++index;
+            if (alarm.size() < index + 1)
+                alarm.resize(index + 1);
+            alarm[index] = record;
+        }
+    };
+    addAlarmer();
+
+    if (index > -1)
+        alarmTimer->SetEnabled(true);
+    udskrivAlarmer();
+    visAntalAlarmer();
+}
+
+void Tmainform::alarmTimerTimer()
+{
+    if (m_fyrer)
+        return;
+    const QDateTime nu = Clock::now();
+    const int t = nu.time().hour();
+    const int m = nu.time().minute();
+    for (int i = 0; i <= index; ++i) {
+        if (alarm.at(i).time != t || alarm.at(i).minut != m)
+            continue;
+        m_fyrer = true;
+        if (m_fyretMinut != minutAf(nu)) {
+            m_fyretMinut = minutAf(nu);
+            m_fyret.clear();
+        }
+        m_fyret.append(QFileInfo(alarm.at(i).filnavn).fileName());
+        playAlarm(i);
+        // Out of the table: the ones after it move down one place.
+        alarm.move(i, alarm.size() - 1);
+        --index;
+        udskrivAlarmer();
+        visAntalAlarmer();
+        m_fyrer = false;
+        break;
+    }
+    if (index == -1) {
+        alarmTimer->SetEnabled(false);
+        mAktiveAlarmer->setText(QStringLiteral("Ingen alarmer"));
+        udskrivAlarmer();
+    }
+    if (m_hentIgen) {
+        m_hentIgen = false;
+        hentAlarmer();
+    }
+}
+
+// Fires one alarm of the table: the alarm window with its title and
+// message, its sound, and for an alarm of one date the end of its files.
+void Tmainform::playAlarm(int aIndex)
+{
+    const TAlarmRecord R = alarm.at(aIndex);
+    // The files are the listed file's and its namesake's in the text folder,
+    // whatever paths the alarm file itself holds.
+    const auto stier = alarmStier(QFileInfo(R.filnavn).fileName());
+    if (!stier)
+        return;
+
+    QString lydnavn;
+    const QComboBox *lyde = egenskabsform ? egenskabsform->cbLydfiler : nullptr;
+    if (lyde && R.alarmfil > 0 && R.alarmfil < lyde->count())
+        lydnavn = lyde->itemText(R.alarmfil);
+
+    if (alarmform->showAlarm(R.overskrift, stier->tekstfilnavn) && !lydnavn.isEmpty())
+        Sound::playOrDefault(lydSti(LydDir, lydnavn), std::min(R.gentagelse, maxGentagelse), Sound::Blocking);
+
+    if (R.alarmtype == 1) {
+        if (QFileInfo::exists(stier->tekstfilnavn))
+            QFile::remove(stier->tekstfilnavn);
+        if (QFileInfo::exists(stier->filnavn))
+            QFile::remove(stier->filnavn);
+    }
+}
+
+// Today's alarms into the properties window's alarm list.
+void Tmainform::udskrivAlarmer()
+{
+    if (egenskabsform)
+        egenskabsform->loadDagensAlarmer();
+}
+
+// The count of today's alarms as the menu shows it.
+void Tmainform::visAntalAlarmer()
+{
+    const int n = index + 1;
+    mAktiveAlarmer->setText(QString::number(n)
+                            + (n == 1 ? QStringLiteral(" aktiv alarm") : QStringLiteral(" aktive alarmer")));
 }
 
 std::optional<TAlarmStier> Tmainform::alarmStier(const QString &navn) const

@@ -2,12 +2,16 @@
 
 #include "ui_main.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
 class QMenu;
+class TTimer;
 
 // One alarm as held in memory: when it goes off, how it sounds, its title
 // and its two files. The texts are the date and time as written in the
@@ -76,8 +80,25 @@ public:
     void SetTransparent(bool gennemsigtig);
     bool Gennemsigtig() const { return m_gennemsigtig; }
 
-    // Builds today's alarm table.
+    // Today's alarms still to come, positions 0 to index (-1: none) in the
+    // order their files were listed. Positions above index are left over.
+    QList<TAlarmRecord> alarm;
+    int index = -1;
+    // Ticks once a second while the table holds an alarm.
+    TTimer *alarmTimer;
+    // The "Alarmer" submenu of the popup menu.
+    QMenu *mAlarmer;
+
+    // Builds today's alarm table from the alarm folder, choosing the files
+    // by name: daily ones, those of today's date and the yearly ones of
+    // today's month and day, whose minute has not passed. Sets the timer
+    // and the count in the menu. Asked for while an alarm fires, it waits
+    // until that alarm is done.
     void hentAlarmer();
+    // The alarm timer's tick: fires the first alarm of the table whose hour
+    // and minute are now's. A tick that comes while an alarm fires does
+    // nothing.
+    void alarmTimerTimer();
 
     // The files of the alarm whose files are called navn: the text file in
     // alarmTekster, the alarm file in alarmDir. Nothing when navn is not a
@@ -103,6 +124,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void lavAlarmMenu();
+    void visEgenskabsside(int side);
+    void aOpdaterAlarmerExecute();
+    void playAlarm(int aIndex);
+    void udskrivAlarmer();
+    void visAntalAlarmer();
+
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -115,6 +143,14 @@ private:
     // A save failed at the last attempt to close: the next close ends the
     // program whatever happens.
     bool m_closeFailedOnce = false;
+
+    // An alarm is firing; a rebuild of the table asked for meanwhile.
+    bool m_fyrer = false;
+    bool m_hentIgen = false;
+    // The alarms (by file name) that fired in the minute m_fyretMinut: a
+    // rebuild within that minute does not take them in again.
+    QDateTime m_fyretMinut;
+    QStringList m_fyret;
 };
 
 extern Tmainform *mainform;

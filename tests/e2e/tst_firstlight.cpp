@@ -2,6 +2,10 @@
 
 #include "e2e/xvfbsession.h"
 
+#include "platform/datafolder.h"
+#include "platform/textfiles.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -39,9 +43,32 @@ class TestFirstLight : public QObject
 
     QString data() const { return testHome() + "/Kronumappe"; }
 
-private Q_SLOTS:
-    void firstStartShowsTheClockAndCtrlQEndsIt()
+    // The user's part of the data folder, as the program names it.
+    QString userFolder() const
     {
+        const QString user = DataFolder::safeFolderName(DataFolder::loginName());
+        return user.isEmpty() ? data() : data() + '/' + user;
+    }
+
+private Q_SLOTS:
+    void firstStartShowsTheClockFiresAnAlarmAndCtrlQEndsIt()
+    {
+        // An alarm of one date for the next minute, at least ten seconds
+        // ahead so that the clock is looked at first, and on today's date.
+        QDateTime now = QDateTime::currentDateTime();
+        while (now.time().second() >= 50 || now.addSecs(60).date() != now.date()) {
+            QTest::qWait(1000);
+            now = QDateTime::currentDateTime();
+        }
+        const QDateTime alarmAt(now.date(), QTime(now.time().hour(), now.time().minute()).addSecs(60));
+        const QString name = alarmAt.toString(QStringLiteral("yyyy-MM-dd-HH-mm")) + QStringLiteral(".txt");
+        const QString alarmFile = userFolder() + "/Alarmer/" + name;
+        const QString textFile = userFolder() + "/Alarmtekster/" + name;
+        const QStringList dateAndTime = name.chopped(4).split(u'-');
+        QVERIFY(QDir().mkpath(QFileInfo(alarmFile).path()));
+        QVERIFY(TextFile::write(alarmFile, dateAndTime + QStringList{"1", "0", "1", "Kaffepause", textFile, alarmFile}));
+        QVERIFY(writeFile(textFile, "Tid til kaffe"));
+
         QProcess kronu;
         kronu.setProcessChannelMode(QProcess::ForwardedChannels);
         kronu.start(QStringLiteral(KRONU_BINARY), {});
@@ -80,6 +107,13 @@ private Q_SLOTS:
         }
         QVERIFY2(white > samples * 9 / 10, "the dial is not white");
         QVERIFY2(hands >= 2, "no hour or minute hand near the centre");
+
+        // At the alarm's minute its window shows, and the files of an alarm
+        // of one date are gone.
+        const qint64 untilAlarm = QDateTime::currentDateTime().msecsTo(alarmAt);
+        const QString alarmWindow = XvfbSession::waitForWindow(QStringLiteral("Kaffepause"), int(untilAlarm) + 20000);
+        QVERIFY2(!alarmWindow.isEmpty(), "the alarm window did not appear");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(alarmFile) && !QFileInfo::exists(textFile), 10000);
 
         XvfbSession::xdotool({"windowfocus", "--sync", window});
         XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});

@@ -1,0 +1,124 @@
+#include "testsupport.h"
+
+#include "alarmUnit.h"
+#include "kronu.h"
+#include "main.h"
+
+#include "platform/datafolder.h"
+
+#include <QDir>
+#include <QTextBlock>
+
+#include <optional>
+
+class TestAlarmUnit : public QObject
+{
+    Q_OBJECT
+
+    std::optional<MessageRecorder> messages;
+
+    QString data() const { return testHome() + "/Kronumappe"; }
+    QString textFile(const QString &name = QStringLiteral("0000-00-00-08-00.txt")) const
+    {
+        return mainform->alarmTekster + name;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(data()).removeRecursively();
+        DataFolder::setLoginNameOverride(QStringLiteral("anna"));
+        messages.emplace();
+        CreateForms();
+    }
+    void cleanup()
+    {
+        DestroyForms();
+        messages.reset();
+        DataFolder::setLoginNameOverride(std::nullopt);
+    }
+
+    void form()
+    {
+        QCOMPARE(alarmform->windowTitle(), QString("Kronu"));
+        QCOMPARE(alarmform->size(), QSize(373, 266));
+        QVERIFY(alarmform->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(alarmform->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(alarmform->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(alarmform->Memo->isReadOnly());
+        QCOMPARE(alarmform->knapPanel->height(), 31);
+        QCOMPARE(alarmform->lukKnap->text(), QString("Luk"));
+        QCOMPARE(alarmform->lukKnap->size(), QSize(74, 25));
+        QVERIFY(!alarmform->isVisible());
+    }
+
+    void showAlarmShowsTitleAndMessage()
+    {
+        QVERIFY(writeFile(textFile(), "Husk at vande\r\nblomsterne i k\xE6lderen"));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Blomster"), textFile()));
+        QVERIFY(alarmform->isVisible());
+        QVERIFY(!alarmform->isModal());
+        QCOMPARE(alarmform->windowTitle(), QString("Blomster"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Husk at vande\nblomsterne i kælderen"));
+        // Every paragraph's first line indented by 6 points.
+        const qreal indent = 6.0 * alarmform->Memo->logicalDpiX() / 72.0;
+        int blocks = 0;
+        for (QTextBlock b = alarmform->Memo->document()->begin(); b.isValid(); b = b.next(), ++blocks)
+            QCOMPARE(b.blockFormat().textIndent(), indent);
+        QCOMPARE(blocks, 2);
+        QCOMPARE(alarmform->Memo->textCursor().position(), 0);
+        QVERIFY(!alarmform->Memo->textCursor().hasSelection());
+        QCOMPARE(alarmform->focusWidget(), alarmform->lukKnap);
+        QCOMPARE(messages->messages, QStringList{});
+
+        // A second alarm replaces title and message.
+        QVERIFY(writeFile(textFile("0000-00-00-09-00.txt"), "Kaffe"));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Pause"), textFile("0000-00-00-09-00.txt")));
+        QCOMPARE(alarmform->windowTitle(), QString("Pause"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Kaffe"));
+    }
+
+    void missingTextFile()
+    {
+        const bool shown = alarmform->showAlarm(QStringLiteral("Blomster"), textFile());
+        QVERIFY(!shown);
+        QCOMPARE(messages->messages,
+                 QStringList{" Der er opstået en fejl. \r Der kan være en fil, der ikke blev fundet. "});
+        QVERIFY(!alarmform->isVisible());
+    }
+
+    void lukKnap_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void lukKnap()
+    {
+        QFETCH(int, key);
+        QVERIFY(writeFile(textFile(), "Kaffe"));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Pause"), textFile()));
+        if (key == 0)
+            QTest::mouseClick(alarmform->lukKnap, Qt::LeftButton);
+        else
+            QTest::keyClick(alarmform->lukKnap, Qt::Key(key));
+        QVERIFY(!alarmform->isVisible());
+        QCOMPARE(alarmform->windowTitle(), QString("Alarm"));
+        QVERIFY(alarmform->Memo->document()->isEmpty());
+    }
+
+    void closeBoxKeepsTitleAndMessage()
+    {
+        QVERIFY(writeFile(textFile(), "Kaffe"));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Pause"), textFile()));
+        QVERIFY(alarmform->close());
+        QVERIFY(!alarmform->isVisible());
+        QCOMPARE(alarmform->windowTitle(), QString("Pause"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Kaffe"));
+    }
+};
+
+KRONU_TEST_MAIN(TestAlarmUnit)
+#include "tst_alarmUnit.moc"

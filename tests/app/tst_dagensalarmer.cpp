@@ -1,0 +1,485 @@
+#include "testsupport.h"
+#include "soundrecorder.h"
+
+#include "alarmUnit.h"
+#include "egenskabsformUnit.h"
+#include "kronu.h"
+#include "main.h"
+
+#include "platform/clock.h"
+#include "platform/datafolder.h"
+#include "platform/textfiles.h"
+#include "platform/timers.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// Saturday 7 March 2026: the day of every test.
+const QDate idag(2026, 3, 7);
+
+QDateTime kl(int time, int minut, int sekund = 0, QDate dato = idag)
+{
+    return QDateTime(dato, QTime(time, minut, sekund));
+}
+
+// An alarm as the program writes it: the alarm file named by its date and
+// time, and its message in the text folder. Lines 10 and 11 hold the two
+// paths unless others are given.
+struct Alarm
+{
+    QString navn;
+    int kind = 0;
+    int lyd = 0;
+    int gange = 1;
+    QString titel = QStringLiteral("Alarm");
+    QString tekst = QStringLiteral("Vand");
+    QString linie10 = {};
+    QString linie11 = {};
+};
+
+void writeAlarm(const Alarm &a)
+{
+    // Lines 1 to 5 from the name; a part that is no number (a daily alarm's
+    // month and day may be anything) reads 00.
+    QStringList lines;
+    const QStringList dele = QFileInfo(a.navn).completeBaseName().split('-');
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        const QString del = dele.value(i);
+        del.toInt(&ok);
+        lines << (ok ? del : QStringLiteral("00"));
+    }
+    lines << QString::number(a.kind) << QString::number(a.lyd) << QString::number(a.gange) << a.titel
+          << (a.linie10.isEmpty() ? mainform->alarmTekster + a.navn : a.linie10)
+          << (a.linie11.isEmpty() ? mainform->alarmDir + a.navn : a.linie11);
+    QVERIFY(TextFile::write(mainform->alarmDir + a.navn, lines));
+    QVERIFY(writeFile(mainform->alarmTekster + a.navn, TextFile::encode(a.tekst, TextFile::Encoding::Ansi)));
+}
+
+bool bothFiles(const QString &navn)
+{
+    return QFileInfo::exists(mainform->alarmDir + navn) && QFileInfo::exists(mainform->alarmTekster + navn);
+}
+
+bool noFiles(const QString &navn)
+{
+    return !QFileInfo::exists(mainform->alarmDir + navn) && !QFileInfo::exists(mainform->alarmTekster + navn);
+}
+
+// The names of the alarms in today's table, in its order.
+QStringList tabel()
+{
+    QStringList names;
+    for (int i = 0; i <= mainform->index; ++i)
+        names << QFileInfo(mainform->alarm.at(i).filnavn).fileName();
+    return names;
+}
+
+QString caption()
+{
+    return mainform->mAktiveAlarmer->text();
+}
+
+QStringList played(const SoundRecorder &recorder)
+{
+    QStringList plays;
+    for (const Sound::Request &r : recorder.plays)
+        plays << QStringLiteral("%1 x%2%3")
+                     .arg(QFileInfo(r.path).fileName())
+                     .arg(r.times)
+                     .arg(r.mode == Sound::Blocking ? QString() : QStringLiteral(" background"));
+    return plays;
+}
+
+} // namespace
+
+class TestDagensAlarmer : public QObject
+{
+    Q_OBJECT
+
+    std::optional<MessageRecorder> messages;
+
+    QString data() const { return testHome() + "/Kronumappe"; }
+    QString soundFolder() const { return data() + "/Alarmlydfiler"; }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(data()).removeRecursively();
+        DataFolder::setLoginNameOverride(QStringLiteral("anna"));
+        // The sound list: Ingen alarmlyd, DingDong, Klokke, Ring.
+        for (const char *name : {"DingDong.wav", "Klokke.WAV", "Ring.wav"})
+            QVERIFY(writeFile(soundFolder() + '/' + name, "RIFF"));
+        messages.emplace();
+        Clock::setFake(kl(7, 0));
+        CreateForms();
+    }
+    void cleanup()
+    {
+        DestroyForms();
+        messages.reset();
+        Clock::useSystem();
+        DataFolder::setLoginNameOverride(std::nullopt);
+    }
+
+    // --- Which files today's table takes ---
+
+    void takenByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        // Built at 10:30:20.
+        QTest::newRow("daily, later") << "0000-00-00-11-05.txt" << true;
+        QTest::newRow("daily, this minute") << "0000-00-00-10-30.txt" << true;
+        QTest::newRow("daily, minute passed") << "0000-00-00-10-29.txt" << false;
+        QTest::newRow("daily, earlier hour, later minute") << "0000-00-00-09-45.txt" << false;
+        QTest::newRow("daily, month and day not read") << "0000-xx-yy-12-00.txt" << true;
+        QTest::newRow("today") << "2026-03-07-12-00.txt" << true;
+        QTest::newRow("another day") << "2026-03-08-12-00.txt" << false;
+        QTest::newRow("another month") << "2026-04-07-12-00.txt" << false;
+        QTest::newRow("a past year") << "2025-03-07-12-00.txt" << false;
+        QTest::newRow("a later year") << "2027-03-07-12-00.txt" << false;
+        QTest::newRow("yearly, today") << "3016-03-07-12-00.txt" << true;
+        QTest::newRow("yearly, another day") << "3016-03-06-12-00.txt" << false;
+        QTest::newRow("another extension") << "0000-00-00-12-00.alarm" << true;
+        QTest::newRow("no extension") << "0000-00-00-12-00" << true;
+        QTest::newRow("four parts") << "0000-00-12-00.txt" << false;
+        QTest::newRow("hour no number") << "0000-00-00-xx-00.txt" << false;
+        QTest::newRow("today, day no number") << "2026-03-xx-12-00.txt" << false;
+        QTest::newRow("desktop.ini") << "desktop.ini" << false;
+        QTest::newRow("notes.txt") << "notes.txt" << false;
+    }
+    void takenByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        writeAlarm({name});
+        Clock::setFake(kl(10, 30, 20));
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), taken ? QStringList{name} : QStringList{});
+        QCOMPARE(mainform->alarmTimer->Enabled(), taken);
+        QCOMPARE(caption(), taken ? QString("1 aktiv alarm") : QString("0 aktive alarmer"));
+    }
+
+    void damagedFilesAreSkipped()
+    {
+        writeAlarm({"0000-00-00-12-00.txt"});
+        // Ten lines; a sound that is no number; a folder of an alarm's name.
+        QVERIFY(writeFile(mainform->alarmDir + "0000-00-00-12-10.txt",
+                          "0000\r\n00\r\n00\r\n12\r\n10\r\n0\r\n0\r\n1\r\nx\r\n/a\r\n"));
+        QVERIFY(writeFile(mainform->alarmDir + "0000-00-00-12-20.txt",
+                          "0000\r\n00\r\n00\r\n12\r\n20\r\n0\r\nlyd\r\n1\r\nx\r\n/a\r\n/b\r\n"));
+        QVERIFY(QDir().mkpath(mainform->alarmDir + "0000-00-00-12-30.txt"));
+        writeAlarm({"0000-00-00-12-40.txt"});
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), QStringList({"0000-00-00-12-00.txt", "0000-00-00-12-40.txt"}));
+        QCOMPARE(caption(), QString("2 aktive alarmer"));
+    }
+
+    void noAlarmFolder()
+    {
+        QString folder = mainform->alarmDir;
+        folder.chop(1);
+        QVERIFY(QDir(folder).removeRecursively());
+        mainform->hentAlarmer();
+        QCOMPARE(mainform->index, -1);
+        QVERIFY(!mainform->alarmTimer->Enabled());
+        QCOMPARE(caption(), QString("0 aktive alarmer"));
+    }
+
+    // --- Firing ---
+
+    void twoAlarmsInOneMinute()
+    {
+        SoundRecorder recorder;
+        writeAlarm({"0000-00-00-08-00.txt", 0, 3, 3, "Morgen", "Vand blomsterne"});
+        writeAlarm({"2026-03-07-08-00.txt", 1, 0, 1, "Møde", "Mødet i kælderen"});
+        QStringList captions;
+        connect(mainform->mAktiveAlarmer, &QAction::changed, this, [&captions] {
+            if (captions.value(captions.size() - 1) != caption())
+                captions << caption();
+        });
+
+        Clock::setFake(kl(7, 59, 58));
+        mainform->hentAlarmer();
+        mainform->alarmTimerTimer();
+        QVERIFY(!alarmform->isVisible());
+
+        // The first of the minute, in the folder's order.
+        Clock::advance(2000);
+        mainform->alarmTimerTimer();
+        QVERIFY(alarmform->isVisible());
+        QCOMPARE(alarmform->windowTitle(), QString("Morgen"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Vand blomsterne"));
+        QCOMPARE(played(recorder), QStringList{"Ring.wav x3"});
+        QCOMPARE(tabel(), QStringList{"2026-03-07-08-00.txt"});
+        QVERIFY(mainform->alarmTimer->Enabled());
+        QVERIFY(bothFiles("0000-00-00-08-00.txt"));
+
+        // The second at the next tick.
+        Clock::advance(1000);
+        mainform->alarmTimerTimer();
+        QCOMPARE(alarmform->windowTitle(), QString("Møde"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Mødet i kælderen"));
+        QCOMPARE(played(recorder), QStringList{"Ring.wav x3"});
+        QVERIFY(noFiles("2026-03-07-08-00.txt"));
+        QCOMPARE(mainform->index, -1);
+        QVERIFY(!mainform->alarmTimer->Enabled());
+
+        QCOMPARE(captions, QStringList({"2 aktive alarmer", "1 aktiv alarm", "0 aktive alarmer", "Ingen alarmer"}));
+
+        // The fired date alarm does not come back.
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), QStringList{});
+    }
+
+    void anAlarmOfThisMinuteFiresAtTheNextTick()
+    {
+        writeAlarm({"0000-00-00-10-30.txt", 0, 0, 1, "Nu"});
+        Clock::setFake(kl(10, 30, 20));
+        mainform->hentAlarmer();
+        Clock::advance(1000);
+        mainform->alarmTimerTimer();
+        QVERIFY(alarmform->isVisible());
+        QCOMPARE(alarmform->windowTitle(), QString("Nu"));
+        QCOMPARE(caption(), QString("Ingen alarmer"));
+    }
+
+    void firesOncePerMinute_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDateTime>("later");
+        QTest::newRow("daily, the next day") << "0000-00-00-08-00.txt" << 0 << kl(7, 0, 0, idag.addDays(1));
+        QTest::newRow("yearly, the next year") << "3016-03-07-08-00.txt" << 2 << kl(7, 0, 0, idag.addYears(1));
+    }
+    void firesOncePerMinute()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QDateTime, later);
+        SoundRecorder recorder;
+        writeAlarm({name, kind, 1, 1});
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+        mainform->alarmTimerTimer();
+        QCOMPARE(recorder.plays.size(), 1);
+        QVERIFY(bothFiles(name));
+
+        // Rebuilt within the minute: not taken again, nothing fires.
+        Clock::advance(30000);
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), QStringList{});
+        QCOMPARE(caption(), QString("0 aktive alarmer"));
+        mainform->alarmTimerTimer();
+        QCOMPARE(recorder.plays.size(), 1);
+
+        Clock::setFake(later);
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), QStringList{name});
+    }
+
+    void sound_data()
+    {
+        QTest::addColumn<int>("lyd");
+        QTest::addColumn<int>("gange");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("plays");
+        QTest::newRow("no sound") << 0 << 2 << "" << QStringList{};
+        QTest::newRow("three times") << 3 << 3 << "" << QStringList{"Ring.wav x3"};
+        QTest::newRow("extension in capitals") << 2 << 1 << "" << QStringList{"Klokke.WAV x1"};
+        QTest::newRow("beyond the list") << 4 << 1 << "" << QStringList{};
+        QTest::newRow("below the list") << -1 << 1 << "" << QStringList{};
+        QTest::newRow("file gone: the default sound")
+            << 1 << 2 << "DingDong.wav" << QStringList{"DingDong.wav x2", "standardlyd.wav x2"};
+        QTest::newRow("more times than an alarm has") << 3 << 500 << "" << QStringList{"Ring.wav x16"};
+    }
+    void sound()
+    {
+        QFETCH(int, lyd);
+        QFETCH(int, gange);
+        QFETCH(QString, removed);
+        QFETCH(QStringList, plays);
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(soundFolder() + '/' + removed));
+        SoundRecorder recorder;
+        writeAlarm({"0000-00-00-08-00.txt", 0, lyd, gange});
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+        mainform->alarmTimerTimer();
+        QCOMPARE(played(recorder), plays);
+        if (!plays.isEmpty())
+            QCOMPARE(recorder.plays.first().path, soundFolder() + '/' + plays.first().section(' ', 0, 0));
+    }
+
+    void textFileMissing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("alarmFileKept");
+        QTest::newRow("daily") << 0 << true;
+        QTest::newRow("date") << 1 << false;
+    }
+    void textFileMissing()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, alarmFileKept);
+        SoundRecorder recorder;
+        const QString name = kind == 0 ? "0000-00-00-08-00.txt" : "2026-03-07-08-00.txt";
+        writeAlarm({name, kind, 3, 2});
+        QVERIFY(QFile::remove(mainform->alarmTekster + name));
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+        mainform->alarmTimerTimer();
+        QCOMPARE(messages->messages,
+                 QStringList{" Der er opstået en fejl. \r Der kan være en fil, der ikke blev fundet. "});
+        QVERIFY(!alarmform->isVisible());
+        QCOMPARE(played(recorder), QStringList{});
+        QCOMPARE(QFileInfo::exists(mainform->alarmDir + name), alarmFileKept);
+        QCOMPARE(mainform->index, -1);
+        QCOMPARE(caption(), QString("Ingen alarmer"));
+    }
+
+    // Lines 10 and 11 may name files of another machine or anywhere at all:
+    // the message comes from the text folder, and only the alarm folders'
+    // files go.
+    void pathsInTheFileAreNotFollowed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("daily") << 0;
+        QTest::newRow("date") << 1;
+    }
+    void pathsInTheFileAreNotFollowed()
+    {
+        QFETCH(int, kind);
+        SoundRecorder recorder;
+        const QString elsewhere = testHome() + "/andetsted/";
+        QVERIFY(writeFile(elsewhere + "tekst.txt", "Fremmed tekst"));
+        QVERIFY(writeFile(elsewhere + "alarm.txt", "Fremmed alarm"));
+        const QString name = kind == 0 ? "0000-00-00-08-00.txt" : "2026-03-07-08-00.txt";
+        writeAlarm({name, kind, 3, 1, "Hjemme", "Egen tekst", elsewhere + "tekst.txt", elsewhere + "alarm.txt"});
+        const QByteArray alarmFile = readFile(mainform->alarmDir + name);
+
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+        mainform->alarmTimerTimer();
+        QCOMPARE(alarmform->windowTitle(), QString("Hjemme"));
+        QCOMPARE(alarmform->Memo->toPlainText(), QString("Egen tekst"));
+        QCOMPARE(played(recorder), QStringList{"Ring.wav x1"});
+        QCOMPARE(readFile(elsewhere + "tekst.txt"), QByteArray("Fremmed tekst"));
+        QCOMPARE(readFile(elsewhere + "alarm.txt"), QByteArray("Fremmed alarm"));
+        if (kind == 1) {
+            QVERIFY(noFiles(name));
+        } else {
+            QCOMPARE(readFile(mainform->alarmDir + name), alarmFile);
+            QVERIFY(QFileInfo::exists(mainform->alarmTekster + name));
+        }
+    }
+
+    // While the alarm window processes its messages, a tick and a rebuild
+    // come in: the tick does nothing, and the rebuild waits until the fired
+    // alarm has left the table.
+    void tickAndRebuildWhileFiring_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("addedMeanwhile");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("others stay")
+            << QStringList{"0000-00-00-08-00.txt", "2026-03-07-08-00.txt", "2026-03-07-09-00.txt"}
+            << "0000-00-00-09-30.txt"
+            << QStringList{"0000-00-00-09-30.txt", "2026-03-07-08-00.txt", "2026-03-07-09-00.txt"};
+        QTest::newRow("the last one") << QStringList{"0000-00-00-08-00.txt"} << "" << QStringList{};
+    }
+    void tickAndRebuildWhileFiring()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, addedMeanwhile);
+        QFETCH(QStringList, after);
+        SoundRecorder recorder;
+        for (const QString &name : before)
+            writeAlarm({name, name.startsWith("0000") ? 0 : 1, 3, 1, name});
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+        QCOMPARE(tabel(), before);
+
+        bool meanwhile = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(alarmform->isVisible());
+            if (!addedMeanwhile.isEmpty())
+                writeAlarm({addedMeanwhile});
+            mainform->alarmTimerTimer();
+            mainform->hentAlarmer();
+            meanwhile = true;
+        });
+        mainform->alarmTimerTimer();
+        QVERIFY(meanwhile);
+        QCOMPARE(played(recorder), QStringList{"Ring.wav x1"});
+        QCOMPARE(alarmform->windowTitle(), before.first());
+        QCOMPARE(tabel(), after);
+        QCOMPARE(mainform->alarmTimer->Enabled(), !after.isEmpty());
+        QCOMPARE(caption(), QString::number(after.size()) + (after.size() == 1 ? " aktiv alarm" : " aktive alarmer"));
+    }
+
+    // --- The menu ---
+
+    void alarmMenu()
+    {
+        const QList<QAction *> top = mainform->PopupMenu->actions();
+        QVERIFY(!top.isEmpty());
+        QCOMPARE(top.first()->menu(), mainform->mAlarmer);
+        QCOMPARE(top.first()->text(), QString("Alarmer"));
+        QVERIFY(top.value(1) && top.value(1)->isSeparator());
+
+        QStringList items;
+        for (const QAction *a : mainform->mAlarmer->actions())
+            items << (a->isSeparator() ? QString("-") : a->text() + " | " + a->statusTip());
+        QCOMPARE(items, QStringList({"0 aktive alarmer | Vis alarmliste", "-",
+                                     "Ny alarm... | Indfør ny alarm...",
+                                     "Se alarmer... | Se aktive eller eksisterende alarmer", "-",
+                                     "Opdater alarmer | En ny dag ved midnat: Opfrisk dagens alarmer: Ctrl+O"}));
+        QCOMPARE(mainform->aOpdaterAlarmer->shortcut(), QKeySequence("Ctrl+O"));
+    }
+
+    void menuOpensAPage_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("page");
+        QTest::newRow("count") << "mAktiveAlarmer" << 2;
+        QTest::newRow("Ny alarm...") << "mInsertAlarm" << 3;
+        QTest::newRow("Se alarmer...") << "mSeAlarmer" << 2;
+    }
+    void menuOpensAPage()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, page);
+        egenskabsform->egenskabsBog->setCurrentIndex(0);
+        auto *action = mainform->findChild<QAction *>(item);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(egenskabsform->isVisible());
+        QCOMPARE(egenskabsform->egenskabsBog->currentIndex(), page);
+        QCOMPARE(egenskabsform->egenskabsBog->tabText(page), page == 2 ? QString("Alarmer") : QString("Ny alarm"));
+    }
+
+    void firstShowAndCtrlOBuildTheTable()
+    {
+        writeAlarm({"0000-00-00-08-00.txt"});
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        QCOMPARE(caption(), QString("1 aktiv alarm"));
+        QVERIFY(mainform->alarmTimer->Enabled());
+
+        writeAlarm({"2026-03-07-09-00.txt"});
+        mainform->activateWindow();
+        QTest::keyClick(mainform, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(tabel(), QStringList({"0000-00-00-08-00.txt", "2026-03-07-09-00.txt"}));
+        QCOMPARE(caption(), QString("2 aktive alarmer"));
+    }
+};
+
+KRONU_TEST_MAIN(TestDagensAlarmer)
+#include "tst_dagensalarmer.moc"
