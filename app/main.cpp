@@ -71,21 +71,6 @@ bool senereIDag(const QString &navn, const QDateTime &nu)
     return *time > t.hour() || (*time == t.hour() && *minut >= t.minute());
 }
 
-// The sound file of an entry of the sound list: the .wav file of that name
-// in the sound folder, found whatever the case of its extension, as the
-// list found it.
-QString lydSti(const QString &lydDir, const QString &navn)
-{
-    const QString sti = lydDir + u'/' + navn + QStringLiteral(".wav");
-    if (QFileInfo(sti).isFile())
-        return sti;
-    for (const QString &fil : Listing::files(lydDir, QStringLiteral("*.wav"))) {
-        if (QFileInfo(fil).completeBaseName() == navn)
-            return lydDir + u'/' + fil;
-    }
-    return sti;
-}
-
 } // namespace
 
 Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
@@ -325,13 +310,12 @@ void Tmainform::playAlarm(int aIndex)
     if (!stier)
         return;
 
-    QString lydnavn;
-    const QComboBox *lyde = egenskabsform ? egenskabsform->cbLydfiler : nullptr;
-    if (lyde && R.alarmfil > 0 && R.alarmfil < lyde->count())
-        lydnavn = lyde->itemText(R.alarmfil);
+    // The sound of the list entry, by its file's real name; none for
+    // entry 0 or an entry the list no longer has.
+    const QString lyd = egenskabsform ? egenskabsform->lydSti(R.alarmfil) : QString();
 
-    if (alarmform->showAlarm(R.overskrift, stier->tekstfilnavn) && !lydnavn.isEmpty())
-        Sound::playOrDefault(lydSti(LydDir, lydnavn), std::min(R.gentagelse, maxGentagelse), Sound::Blocking);
+    if (alarmform->showAlarm(R.overskrift, stier->tekstfilnavn) && !lyd.isEmpty())
+        Sound::playOrDefault(lyd, std::min(R.gentagelse, maxGentagelse), Sound::Blocking);
 
     if (R.alarmtype == 1) {
         if (QFileInfo::exists(stier->tekstfilnavn))
