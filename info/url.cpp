@@ -16,43 +16,6 @@
 
 Turlform *urlform = nullptr;
 
-namespace {
-
-// Centres the window over the main window each time it is first shown
-// after being made.
-class CentreOverMainWindow : public QObject
-{
-public:
-    explicit CentreOverMainWindow(QWidget *window) : QObject(window), m_window(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show) {
-            if (mainform && mainform->isVisible()) {
-                QRect r = WindowGeometry::frame(m_window);
-                r.moveCenter(WindowGeometry::frame(mainform).center());
-                m_window->move(r.topLeft());
-            } else if (const QScreen *screen = m_window->screen()) {
-                QRect r = WindowGeometry::frame(m_window);
-                r.moveCenter(screen->availableGeometry().center());
-                m_window->move(r.topLeft());
-            }
-            m_window->removeEventFilter(this);
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
-
 Turlform::Turlform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
@@ -86,7 +49,7 @@ void Turlform::FormCreate()
 {
     optfilnavn = mainform->optDir + QStringLiteral("/urlboks.txt");
     hentOpt();
-    new CentreOverMainWindow(this);
+    WindowGeometry::centreOnFirstShow(this, mainform);
 }
 
 void Turlform::hentOpt()

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -50,14 +51,20 @@ private:
 class Centrer : public QObject
 {
 public:
-    explicit Centrer(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    Centrer(QWidget *window, const QWidget *over) : QObject(window), m_window(window), m_over(over)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Show) {
-            if (const QScreen *screen = m_window->screen()) {
-                QRect r = frame(m_window);
+            QRect r = frame(m_window);
+            if (m_over && m_over->isVisible()) {
+                r.moveCenter(frame(m_over).center());
+                m_window->move(r.topLeft());
+            } else if (const QScreen *screen = m_window->screen()) {
                 r.moveCenter(screen->availableGeometry().center());
                 m_window->move(r.topLeft());
             }
@@ -69,6 +76,7 @@ protected:
 
 private:
     QWidget *m_window;
+    QPointer<const QWidget> m_over;
 };
 
 } // namespace
@@ -94,9 +102,9 @@ void setFrame(QWidget *window, const QRect &r)
     new FrameKeeper(window, r.size());
 }
 
-void centreOnFirstShow(QWidget *window)
+void centreOnFirstShow(QWidget *window, const QWidget *over)
 {
-    new Centrer(window);
+    new Centrer(window, over);
 }
 
 std::optional<QList<int>> readIntegers(const QString &path, int count)

@@ -21,8 +21,9 @@ QRect frame(const QWidget *window);
 // the window is first shown; the client size is mended then.
 void setFrame(QWidget *window, const QRect &frame);
 
-// Centres the window on its screen when it is first shown.
-void centreOnFirstShow(QWidget *window);
+// Centres the window when it is first shown: over the other window when
+// that one is visible then, else on its screen.
+void centreOnFirstShow(QWidget *window, const QWidget *over = nullptr);
 
 // The first count lines of a geometry file as integers, or nothing when
 // the file is missing, short or holds a line that is no integer.
