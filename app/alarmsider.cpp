@@ -91,6 +91,7 @@ void Tegenskabsform::setupAlarmsider()
     alarmBox->setColumnCount(4);
     alarmBox->setHeaderLabels({QStringLiteral("*"), QStringLiteral("Dato"), QStringLiteral("Klokken"),
                                QStringLiteral("Overskrift")});
+    alarmBox->header()->setMinimumSectionSize(16);
     alarmBox->setColumnWidth(kIkon, 24);
     alarmBox->setColumnWidth(kDato, 76);
     alarmBox->setColumnWidth(kKlokken, 50);
