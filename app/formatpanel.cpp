@@ -62,11 +62,11 @@ void TFormatPanel::GetFontNames(QComboBox *box)
 QString TFormatPanel::selectionFontName(const QTextEdit *editor)
 {
     const QTextCharFormat format = editor->currentCharFormat();
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    if (!format.fontFamily().isEmpty())
-        return format.fontFamily();
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty() && !families.first().isEmpty())
+            return families.first();
+    }
     const QFont font = editor->document()->defaultFont();
     return font.families().value(0, font.family());
 }
