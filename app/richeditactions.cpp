@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextList>
@@ -27,6 +28,50 @@ QAction *makeAction(QWidget *window, const char *name, const QString &caption, c
     return action;
 }
 
+// The tool bar's pictures, drawn here: a letter in its style, the lines
+// of an alignment, a clipboard.
+QIcon letterIcon(const QString &letter, void (*style)(QFont &))
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(13);
+    style(font);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, letter);
+    return QIcon(pixmap);
+}
+
+QIcon alignIcon(Qt::Alignment alignment)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    for (int i = 0; i < 5; ++i) {
+        const int w = i % 2 ? 8 : 12;
+        const int x = alignment & Qt::AlignRight ? 14 - w : alignment & Qt::AlignHCenter ? (16 - w) / 2 : 2;
+        p.drawLine(x, 3 + 2 * i, x + w - 1, 3 + 2 * i);
+    }
+    return QIcon(pixmap);
+}
+
+QIcon pasteIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::darkGray);
+    p.setBrush(QColor(0xC0, 0x90, 0x50));
+    p.drawRect(2, 2, 10, 12);
+    p.setBrush(Qt::white);
+    p.drawRect(6, 6, 8, 9);
+    p.fillRect(5, 1, 4, 3, Qt::darkGray);
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 TRichEditActions::TRichEditActions(QWidget *window) : QObject(window), m_window(window)
@@ -48,6 +93,15 @@ TRichEditActions::TRichEditActions(QWidget *window) : QObject(window), m_window(
     aAnnuller = makeAction(window, "aAnnuller", s("Annuller"), s("Annuller sidste aktion: Ctrl+Z"),
                            QKeySequence(s("Ctrl+Z")));
     aSlet = makeAction(window, "aSlet", s("Slet"), s("Slet markerede tekst: Del"), QKeySequence(QKeySequence::Delete));
+
+    aFed->setIcon(letterIcon(s("F"), [](QFont &f) { f.setBold(true); }));
+    aKursiv->setIcon(letterIcon(s("K"), [](QFont &f) { f.setItalic(true); }));
+    aUnderstreg->setIcon(letterIcon(s("U"), [](QFont &f) { f.setUnderline(true); }));
+    aOverstreg->setIcon(letterIcon(s("S"), [](QFont &f) { f.setStrikeOut(true); }));
+    aVenstrestil->setIcon(alignIcon(Qt::AlignLeft));
+    aHoejrestil->setIcon(alignIcon(Qt::AlignRight));
+    aCentrer->setIcon(alignIcon(Qt::AlignHCenter));
+    aIndsaet->setIcon(pasteIcon());
 
     auto *placering = new QActionGroup(this);
     for (QAction *a : {aVenstrestil, aHoejrestil, aCentrer})
@@ -124,6 +178,7 @@ void TRichEditActions::attach(QTextEdit *editor)
 
 void TRichEditActions::fillToolBar(QToolBar *bar)
 {
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addActions({aFed, aKursiv, aUnderstreg});
     bar->addSeparator();
     bar->addActions({aVenstrestil, aHoejrestil, aCentrer});
