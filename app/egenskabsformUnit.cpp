@@ -127,6 +127,7 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     connect(designBox, &QComboBox::activated, this, &Tegenskabsform::designBoxChange);
     connect(previewKnap, &QPushButton::clicked, this, &Tegenskabsform::previewKnapClick);
     connect(alarmtypeValg, &TRadioGroup::Click, this, &Tegenskabsform::alarmtypeValgClick);
+    setupAlarmsider();
 
     FormCreate();
 }
@@ -560,48 +561,6 @@ void Tegenskabsform::setMappe(bool)
 void Tegenskabsform::loadUrDesigns()
 {
     // The list of predefined designs is not there yet.
-}
-
-void Tegenskabsform::GetFontNames(QComboBox *)
-{
-    // The font lists are not filled yet.
-}
-
-void Tegenskabsform::FontFelter(const QString &)
-{
-    // The font list of the alarm text does not follow yet.
-}
-
-void Tegenskabsform::FontFelterK(const QString &)
-{
-    // The font list of the calendar document does not follow yet.
-}
-
-int Tegenskabsform::FontFelterSize(const QString &, int size)
-{
-    // The size list of the alarm text is not there yet.
-    return size;
-}
-
-int Tegenskabsform::FontFelterSizeK(const QString &, int size)
-{
-    // The size list of the calendar document is not there yet.
-    return size;
-}
-
-void Tegenskabsform::alarmtypeValgClick()
-{
-    // The page "Ny alarm" does not follow the alarm kind yet.
-}
-
-void Tegenskabsform::udskrivAlarmer()
-{
-    // The alarm list is not shown yet.
-}
-
-void Tegenskabsform::loadDagensAlarmer()
-{
-    // The alarm list does not show today's alarms yet.
 }
 
 void Tegenskabsform::loadTekst()

@@ -4,11 +4,15 @@
 
 #include "main.h"
 
+#include <QIcon>
 #include <QList>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QTextEdit;
+class TFormatPanel;
+class TRichEditActions;
 
 // The properties window: clock design, countdown, alarms, calendar and
 // settings. Its settings file is read when it is made and written when the
@@ -75,6 +79,22 @@ public:
     QList<TAlarmRecord> alarmX;
     int indexX = -1;
 
+    // --- The pages "Alarmer" and "Ny alarm" and the format tools ---
+
+    // The format tools of the alarm message and the editing actions that
+    // both rich-text editors share.
+    TFormatPanel *alarmPanel = nullptr;
+    // The calendar document's twin; it has only its font list so far.
+    TFormatPanel *kalenderPanel = nullptr;
+    TRichEditActions *redigering = nullptr;
+    // Heading and body text for the alarm message (Ctrl+Alt+O, Ctrl+Alt+T).
+    QAction *aOverskrift = nullptr;
+    QAction *aTekst = nullptr;
+    // The alarm kinds' pictures in the alarm list, for kinds 0, 1 and 2.
+    static QIcon alarmIkon(int alarmtype);
+
+    // --- end of the alarm pages ---
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -107,6 +127,33 @@ private:
     // The font of a rich-text editor by the name the user chose and its size
     // in points.
     static void setEditorFont(QTextEdit *editor, const QString &name, int size);
+
+    // --- The pages "Alarmer" and "Ny alarm" and the format tools ---
+    void setupAlarmsider();
+    void visAlarmer(const QList<TAlarmRecord> &tabel, int sidste);
+    void visVisning(bool alle);
+    void sbUdskrivAlleClick();
+    void sbUdskrivAktiveClick();
+    void sbRedigerValgteClick();
+    void sbSletValgteClick();
+    void udskrivDato();
+    void udskrivKlokken();
+    void EditYearChange();
+    void EditMonthChange();
+    void EditDayChange();
+    void EditTimeChange();
+    void EditMinutChange();
+    void EditGentagelseChange();
+    void EditOverskriftChange();
+    void alarmMemoNyChange();
+    void cbLydfilerChange();
+    void sbDagsDatoClick();
+    void sbSide4PlayClick();
+    void sbNyAlarmClick();
+    void sbGemAlarmClick();
+    QString OldFontSizname;
+    QString OldFontSiznameK;
+    // --- end of the alarm pages ---
 
     bool opstart = true;
     int alarmLydGentagelse = 0;

@@ -1,0 +1,420 @@
+// The properties window's pages "Alarmer" and "Ny alarm", and the format
+// tools beside the alarm message.
+
+#include "egenskabsformUnit.h"
+
+#include "formatpanel.h"
+#include "richeditactions.h"
+#include "Spm.h"
+#include "main.h"
+
+#include "platform/actionlink.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/richtext.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+enum Kolonne { kIkon, kDato, kKlokken, kOverskrift };
+
+// The texts of one row of the alarm list: date, time and title.
+QStringList raekke(const TAlarmRecord &r)
+{
+    QString dato;
+    switch (r.alarmtype) {
+    case 0:
+        dato = QStringLiteral("Daglig");
+        break;
+    case 1:
+        dato = r.dagS + u'-' + r.maanedS + u'-' + r.aarS;
+        break;
+    case 2:
+        dato = QStringLiteral("Dag: ") + r.dagS + u'-' + r.maanedS;
+        break;
+    default:
+        break;
+    }
+    return {dato, r.timeS + u':' + r.minutS, r.overskrift};
+}
+
+} // namespace
+
+QIcon Tegenskabsform::alarmIkon(int alarmtype)
+{
+    // Drawn here: a clock face for every day, a calendar leaf for one date,
+    // a leaf with a turning arrow for every year.
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (alarmtype) {
+    case 0:
+        p.setPen(QPen(Qt::darkBlue, 1.5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.drawLine(QPointF(8, 8), QPointF(8, 4));
+        p.drawLine(QPointF(8, 8), QPointF(11, 8));
+        break;
+    case 1:
+    case 2:
+        p.setPen(QPen(Qt::darkRed, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        p.fillRect(QRectF(3, 3, 10, 3), Qt::darkRed);
+        if (alarmtype == 1) {
+            p.setPen(Qt::black);
+            p.drawLine(QPointF(5, 9), QPointF(11, 9));
+            p.drawLine(QPointF(5, 11.5), QPointF(9, 11.5));
+        } else {
+            p.setPen(QPen(Qt::darkGreen, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(5, 7, 6, 5), 30 * 16, 300 * 16);
+        }
+        break;
+    default:
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+void Tegenskabsform::setupAlarmsider()
+{
+    // --- The page "Alarmer" ---
+    alarmBox->setColumnCount(4);
+    alarmBox->setHeaderLabels({QStringLiteral("*"), QStringLiteral("Dato"), QStringLiteral("Klokken"),
+                               QStringLiteral("Overskrift")});
+    alarmBox->header()->setMinimumSectionSize(16);
+    alarmBox->setColumnWidth(kIkon, 24);
+    alarmBox->setColumnWidth(kDato, 76);
+    alarmBox->setColumnWidth(kKlokken, 50);
+    alarmBox->header()->setStretchLastSection(true);
+    alarmBox->header()->setSectionsMovable(false);
+    alarmBox->setIconSize(QSize(16, 16));
+    alarmBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    sbRedigerValgte->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    sbSletValgte->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    sbUdskrivAlle->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    sbUdskrivAktive->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(sbUdskrivAlle, &QToolButton::clicked, this, &Tegenskabsform::sbUdskrivAlleClick);
+    connect(sbUdskrivAktive, &QToolButton::clicked, this, &Tegenskabsform::sbUdskrivAktiveClick);
+    connect(sbRedigerValgte, &QToolButton::clicked, this, &Tegenskabsform::sbRedigerValgteClick);
+    connect(sbSletValgte, &QToolButton::clicked, this, &Tegenskabsform::sbSletValgteClick);
+
+    // --- The page "Ny alarm" ---
+    connect(EditYear, &QLineEdit::textChanged, this, &Tegenskabsform::EditYearChange);
+    connect(EditMonth, &QLineEdit::textChanged, this, &Tegenskabsform::EditMonthChange);
+    connect(EditDay, &QLineEdit::textChanged, this, &Tegenskabsform::EditDayChange);
+    connect(EditTime, &QLineEdit::textChanged, this, &Tegenskabsform::EditTimeChange);
+    connect(EditMinut, &QLineEdit::textChanged, this, &Tegenskabsform::EditMinutChange);
+    connect(EditGentagelse, &QLineEdit::textChanged, this, &Tegenskabsform::EditGentagelseChange);
+    connect(EditOverskrift, &QLineEdit::textChanged, this, &Tegenskabsform::EditOverskriftChange);
+    connect(alarmMemoNy, &QTextEdit::textChanged, this, &Tegenskabsform::alarmMemoNyChange);
+    connect(cbLydfiler, &QComboBox::activated, this, &Tegenskabsform::cbLydfilerChange);
+    connect(sbDagsDato, &QToolButton::clicked, this, &Tegenskabsform::sbDagsDatoClick);
+    connect(sbSide4Play, &QToolButton::clicked, this, &Tegenskabsform::sbSide4PlayClick);
+    connect(sbNyAlarm, &QToolButton::clicked, this, &Tegenskabsform::sbNyAlarmClick);
+    connect(sbGemAlarm, &QToolButton::clicked, this, &Tegenskabsform::sbGemAlarmClick);
+
+    // --- The format tools of the alarm message ---
+    alarmPanel = new TFormatPanel(alarmMemoNy, ColorGrid, FontName, SizBox,
+                                  {&fontNameDoc, &fontSizeDoc, &OldFontname, &OldFontSizname}, this);
+    kalenderPanel = new TFormatPanel(nullptr, nullptr, kFontName, nullptr,
+                                     {&fontNameDocK, &fontSizeDocK, &OldFontnameK, &OldFontSiznameK}, this);
+    connect(sb10, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(10); });
+    connect(sb11, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(11); });
+    connect(sb12, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(12); });
+    connect(sb14, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(14); });
+    for (QToolButton *b : {sbFont1, sbFont2, sbFont3}) {
+        const QString name = b->text();
+        b->setFont(QFont(QStringList{name, Fonts::family(name)}, font().pointSize()));
+        connect(b, &QToolButton::clicked, alarmPanel, [this, name] { alarmPanel->setFontName(name); });
+    }
+    connect(sbGemFont, &QToolButton::clicked, alarmPanel, &TFormatPanel::sbGemFontClick);
+    sbGemFont->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+
+    aOverskrift = new QAction(QStringLiteral("O"), this);
+    aOverskrift->setObjectName(QStringLiteral("aOverskrift"));
+    aOverskrift->setStatusTip(QStringLiteral("Sæt standard overskrift: Ctrl+Alt+O"));
+    aOverskrift->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+O")));
+    aTekst = new QAction(QStringLiteral("T"), this);
+    aTekst->setObjectName(QStringLiteral("aTekst"));
+    aTekst->setStatusTip(QStringLiteral("Sæt standard tekst: Ctrl+Alt+T"));
+    aTekst->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+    // The shortcuts format the alarm message whichever page is in front.
+    for (QAction *a : {aOverskrift, aTekst}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(aOverskrift, &QAction::triggered, alarmPanel, &TFormatPanel::aOverskriftExecute);
+    connect(aTekst, &QAction::triggered, alarmPanel, &TFormatPanel::aTekstExecute);
+    ActionLink::bind(sbOknap, aOverskrift);
+    ActionLink::bind(sbTknap, aTekst);
+
+    redigering = new TRichEditActions(this);
+    redigering->attach(alarmMemoNy);
+    redigering->fillToolBar(ToolBar2);
+}
+
+// --- The format tools ---
+
+void Tegenskabsform::GetFontNames(QComboBox *box)
+{
+    TFormatPanel::GetFontNames(box);
+}
+
+void Tegenskabsform::FontFelter(const QString &name)
+{
+    alarmPanel->FontFelter(name);
+}
+
+void Tegenskabsform::FontFelterK(const QString &name)
+{
+    kalenderPanel->FontFelter(name);
+}
+
+int Tegenskabsform::FontFelterSize(const QString &name, int size)
+{
+    return alarmPanel->FontFelterSize(name, size);
+}
+
+int Tegenskabsform::FontFelterSizeK(const QString &name, int size)
+{
+    return kalenderPanel->FontFelterSize(name, size);
+}
+
+// --- The page "Alarmer" ---
+
+void Tegenskabsform::visAlarmer(const QList<TAlarmRecord> &tabel, int sidste)
+{
+    alarmBox->clear();
+    for (int i = 0; i <= sidste && i < tabel.size(); ++i) {
+        const TAlarmRecord &r = tabel.at(i);
+        auto *item = new QTreeWidgetItem(alarmBox);
+        item->setIcon(kIkon, alarmIkon(r.alarmtype));
+        const QStringList texts = raekke(r);
+        for (int k = 0; k < texts.size(); ++k)
+            item->setText(kDato + k, texts.at(k));
+    }
+}
+
+void Tegenskabsform::visVisning(bool alle)
+{
+    LabelOverskrift->setText(alle ? QStringLiteral("Alle alarmer") : QStringLiteral("Aktive alarmer"));
+    sbUdskrivAlle->setEnabled(!alle);
+    sbUdskrivAktive->setEnabled(alle);
+    sbRedigerValgte->setEnabled(alle);
+    sbSletValgte->setEnabled(alle);
+}
+
+void Tegenskabsform::udskrivAlarmer()
+{
+    visAlarmer(alarmX, indexX);
+}
+
+void Tegenskabsform::loadDagensAlarmer()
+{
+    visAlarmer(mainform->alarm, mainform->index);
+    visVisning(false);
+}
+
+void Tegenskabsform::sbUdskrivAlleClick()
+{
+    hentAlleAlarmer();
+    visVisning(true);
+}
+
+void Tegenskabsform::sbUdskrivAktiveClick()
+{
+    loadDagensAlarmer();
+}
+
+void Tegenskabsform::sbRedigerValgteClick()
+{
+    const QList<QTreeWidgetItem *> valgte = alarmBox->selectedItems();
+    const int i = valgte.isEmpty() ? -1 : alarmBox->indexOfTopLevelItem(valgte.first());
+    if (i < 0 || i > indexX) {
+        ShowMessage(QStringLiteral("Vælg alarm, der skal redigeres."));
+        return;
+    }
+    const TAlarmRecord R = alarmX.at(i);
+    // The files of the listed alarm, whatever paths its file holds.
+    const auto stier = mainform->alarmStier(QFileInfo(R.filnavn).fileName());
+    if (!stier || !QFileInfo::exists(stier->tekstfilnavn) || !QFileInfo::exists(stier->filnavn)) {
+        ShowMessage(QStringLiteral("Der mangler en eller flere filer.\rSlet alarmen og opret en ny."));
+        return;
+    }
+    alarmtypeValg->SetItemIndex(R.alarmtype);
+    alarmtypeValgClick();
+    EditYear->setText(R.aarS);
+    EditMonth->setText(R.maanedS);
+    EditDay->setText(R.dagS);
+    EditTime->setText(R.timeS);
+    EditMinut->setText(R.minutS);
+    cbLydfiler->setCurrentIndex(R.alarmfil >= 0 && R.alarmfil < cbLydfiler->count() ? R.alarmfil : -1);
+    EditGentagelse->setText(QString::number(R.gentagelse));
+    EditOverskrift->setText(R.overskrift);
+    QString error;
+    if (!RichText::load(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
+        ShowMessage(error);
+        return;
+    }
+    egenskabsBog->setCurrentWidget(side4);
+    sbGemAlarm->setEnabled(false);
+}
+
+void Tegenskabsform::sbSletValgteClick()
+{
+    const QList<QTreeWidgetItem *> valgte = alarmBox->selectedItems();
+    const int i = valgte.isEmpty() ? -1 : alarmBox->indexOfTopLevelItem(valgte.first());
+    if (i < 0 || i > indexX) {
+        ShowMessage(QStringLiteral("Vælg alarm, der skal slettes."));
+        return;
+    }
+    // Taken before the question: an alarm firing meanwhile may change the list.
+    const TAlarmRecord R = alarmX.at(i);
+    spmForm->SetLines({QStringLiteral("Skal alarmen"), R.overskrift, QStringLiteral("slettes?")});
+    if (spmForm->ShowModal() == mrCancel)
+        return;
+    // The two files by the listed name in the alarm folders, never by paths
+    // read out of the file.
+    const auto stier = mainform->alarmStier(QFileInfo(R.filnavn).fileName());
+    if (stier) {
+        for (const QString &fil : {stier->tekstfilnavn, stier->filnavn}) {
+            if (QFileInfo::exists(fil) && !QFile::remove(fil)) {
+                ShowMessage(QStringLiteral("Filen kunne ikke slettes:\r") + fil);
+                return;
+            }
+        }
+    }
+    mainform->hentAlarmer();
+    sbUdskrivAlleClick();
+}
+
+// --- The page "Ny alarm" ---
+
+void Tegenskabsform::udskrivDato()
+{
+    const QDate d = Clock::today();
+    EditYear->setText(QString::number(d.year()));
+    EditMonth->setText(QString::number(d.month()));
+    EditDay->setText(QString::number(d.day()));
+}
+
+void Tegenskabsform::udskrivKlokken()
+{
+    const QTime t = Clock::now().time();
+    EditTime->setText(QString::number(t.hour()));
+    EditMinut->setText(QString::number(t.minute()));
+}
+
+void Tegenskabsform::alarmtypeValgClick()
+{
+    switch (alarmtypeValg->ItemIndex()) {
+    case 0:
+        EditYear->setEnabled(false);
+        EditMonth->setEnabled(false);
+        EditDay->setEnabled(false);
+        EditYear->setText(QStringLiteral("0000"));
+        EditMonth->setText(QStringLiteral("00"));
+        EditDay->setText(QStringLiteral("00"));
+        udskrivKlokken();
+        break;
+    case 1:
+        EditYear->setEnabled(true);
+        EditMonth->setEnabled(true);
+        EditDay->setEnabled(true);
+        udskrivDato();
+        udskrivKlokken();
+        break;
+    case 2:
+        EditYear->setEnabled(false);
+        EditMonth->setEnabled(true);
+        EditDay->setEnabled(true);
+        udskrivDato();
+        EditYear->setText(QStringLiteral("3016"));
+        udskrivKlokken();
+        break;
+    default:
+        break;
+    }
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditYearChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditMonthChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditDayChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditTimeChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditMinutChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditGentagelseChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::EditOverskriftChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::alarmMemoNyChange()
+{
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::cbLydfilerChange()
+{
+    alarmLydIndex = cbLydfiler->currentIndex();
+    sbGemAlarm->setEnabled(true);
+}
+
+void Tegenskabsform::sbDagsDatoClick()
+{
+    alarmtypeValgClick();
+}
+
+void Tegenskabsform::sbSide4PlayClick()
+{
+    playAlarm(cbLydfiler->currentIndex(), UpDown->Position(), true);
+}
+
+void Tegenskabsform::sbNyAlarmClick()
+{
+    EditOverskrift->clear();
+    alarmMemoNy->clear();
+    alarmtypeValgClick();
+    sbGemAlarm->setEnabled(false);
+}
+
+void Tegenskabsform::sbGemAlarmClick()
+{
+    sbGemAlarm->setEnabled(false);
+    gemAlarm();
+    mainform->hentAlarmer();
+}
