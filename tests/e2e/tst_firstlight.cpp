@@ -35,6 +35,23 @@ const QRgb dialColor = qRgb(255, 255, 255);
 const QRgb hourMinuteColor = qRgb(0x80, 0x80, 0x80);
 const QPoint centre(190, 213);
 
+// A window's place and size as xdotool reports them.
+QRect windowGeometry(const QString &window)
+{
+    QRect r;
+    for (const QString &line : XvfbSession::xdotool({"getwindowgeometry", "--shell", window}).split(u'\n')) {
+        if (line.startsWith("X="))
+            r.moveLeft(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            r.moveTop(line.mid(2).toInt());
+        if (line.startsWith("WIDTH="))
+            r.setWidth(line.mid(6).toInt());
+        if (line.startsWith("HEIGHT="))
+            r.setHeight(line.mid(7).toInt());
+    }
+    return r;
+}
+
 } // namespace
 
 class TestFirstLight : public QObject
@@ -78,15 +95,8 @@ private Q_SLOTS:
         QVERIFY2(!window.isEmpty(), "the main window did not appear");
         QTest::qWait(1500);
 
-        const QStringList geometry =
-            XvfbSession::xdotool({"getwindowgeometry", "--shell", window}).split(u'\n');
-        QPoint origin;
-        for (const QString &line : geometry) {
-            if (line.startsWith("X="))
-                origin.setX(line.mid(2).toInt());
-            if (line.startsWith("Y="))
-                origin.setY(line.mid(2).toInt());
-        }
+        const QPoint origin = windowGeometry(window).topLeft();
+        QCOMPARE(windowGeometry(window).height(), 427);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         shot.save(testHome() + "/firstlight.png");
         for (const Expected &e : firstStart) {
@@ -107,6 +117,14 @@ private Q_SLOTS:
         }
         QVERIFY2(white > samples * 9 / 10, "the dial is not white");
         QVERIFY2(hands >= 2, "no hour or minute hand near the centre");
+
+        // Ctrl+U: the digital bar, 49 high; Ctrl+U again: the clock at its
+        // height.
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 49, 5000);
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 427, 5000);
 
         // At the alarm's minute its window shows, and the files of an alarm
         // of one date are gone.
