@@ -91,7 +91,7 @@ private Q_SLOTS:
         kronu.start(QStringLiteral(KRONU_BINARY), {});
         QVERIFY(kronu.waitForStarted());
 
-        const QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
         QVERIFY2(!window.isEmpty(), "the main window did not appear");
         QTest::qWait(1500);
 
@@ -125,6 +125,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 49, 5000);
         XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 427, 5000);
+
+        // Ctrl+F: frameless and see-through; the button face around the
+        // clock shows what lies behind the window, the clock stays.
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+f"});
+        QTest::qWait(1000);
+        const QString frameless = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(!frameless.isEmpty());
+        const QPoint at = windowGeometry(frameless).topLeft();
+        QTRY_VERIFY_WITH_TIMEOUT((QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(at + QPoint(2, 2))
+                                  & 0xFFFFFF)
+                                     != (qRgb(240, 240, 240) & 0xFFFFFF),
+                                 5000);
+        const QImage seeThrough = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        seeThrough.save(testHome() + "/seethrough.png");
+        QCOMPARE(seeThrough.pixel(at + QPoint(190, 4)) & 0xFFFFFF, qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF);
+        int dial = 0;
+        for (const QPoint p : {QPoint(190, 100), QPoint(190, 326), QPoint(77, 213), QPoint(303, 213)})
+            dial += (seeThrough.pixel(at + p) & 0xFFFFFF) == (dialColor & 0xFFFFFF);
+        QVERIFY2(dial >= 3, "the dial is gone");
+        window = frameless;
 
         // At the alarm's minute its window shows, and the files of an alarm
         // of one date are gone.
