@@ -249,8 +249,10 @@ void Tmainform::opdaterMaske()
     const QImage &billede = felt->Canvas().image();
     QRegion maske;
     if (!billede.isNull()) {
-        const QImage udsnit = billede.convertToFormat(QImage::Format_RGB32);
-        maske = QRegion(QBitmap::fromImage(udsnit.createMaskFromColor(toQColor(clBtnFace).rgb(), Qt::MaskInColor)));
+        // The mask image marks the button face; as a bitmap those pixels
+        // are its background, so the region is everything else.
+        const QImage ansigt = billede.createMaskFromColor(toQColor(clBtnFace).rgb(), Qt::MaskInColor);
+        maske = QRegion(QBitmap::fromImage(ansigt));
         maske.translate(felt->pos());
     }
     if (maske.isEmpty())
