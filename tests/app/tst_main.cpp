@@ -402,6 +402,26 @@ private Q_SLOTS:
         QCOMPARE(mainform->height(), 427);
     }
 
+    void actionsExecute()
+    {
+        CreateForms();
+        QSignalSpy info(mainform, &Tmainform::OnInfo);
+        mainform->aInformation->trigger();
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), QString("Tidsvogter"));
+
+        mainform->aEgenskaber->trigger();
+        QVERIFY(egenskabsform->isVisible());
+
+        mainform->Ur->SetColorSkive(clRed);
+        mainform->Ur->SetViserSek(9);
+        mainform->aStandardFarver->trigger();
+        QCOMPARE(mainform->Ur->ColorSkive(), TColor(0xFFFFFF));
+        QCOMPARE(mainform->Ur->ViserSek(), 9);
+        mainform->aStandardDim->trigger();
+        QCOMPARE(mainform->Ur->ViserSek(), 3);
+    }
+
     void lukStopsBothClocks()
     {
         CreateForms();
