@@ -1,6 +1,7 @@
 #include "egenskabsformUnit.h"
 
 #include "Spm.h"
+#include "alarmUnit.h"
 #include "main.h"
 #include "tekstformUnit.h"
 
@@ -128,6 +129,8 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     connect(previewKnap, &QPushButton::clicked, this, &Tegenskabsform::previewKnapClick);
     connect(alarmtypeValg, &TRadioGroup::Click, this, &Tegenskabsform::alarmtypeValgClick);
     setupAlarmsider();
+
+    lavNedtaellingsside();
 
     FormCreate();
 }
@@ -535,6 +538,180 @@ void Tegenskabsform::hentAlleAlarmer()
         alarmX[indexX] = record;
     }
     udskrivAlarmer();
+}
+
+// --- Countdown and stopwatch page ("Nedtællingsalarm") ---
+
+void Tegenskabsform::lavNedtaellingsside()
+{
+    // The main window's actions: "Vis digitalur" / "Vis ur" and
+    // "Digitalur". The buttons take no shortcut here, so that the keys keep
+    // their meaning in this window's editors.
+    ActionLink::bind(urKnap, mainform->aUr);
+    ActionLink::bind(suNormal, mainform->aDigitalur);
+
+    const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    const struct
+    {
+        QLineEdit *edit;
+        TUpDown *upDown;
+    } tider[] = {{alarmEdit1, alarmUpDown1}, {alarmEdit2, alarmUpDown2}, {alarmEdit3, alarmUpDown3}};
+    for (const auto &t : tider) {
+        t.edit->setValidator(new QRegularExpressionValidator(digits, t.edit));
+        t.upDown->SetAssociate(t.edit);
+        connect(t.edit, &QLineEdit::textChanged, this, &Tegenskabsform::farveEdit1Change);
+    }
+
+    // Each font name written in its own font.
+    const struct
+    {
+        QToolButton *button;
+        const char *name;
+    } navne[] = {{sbNaCN, "Courier New"}, {sbNaLC, "Lucida Calligraphy"}, {sbNaA, "Arial"}};
+    for (const auto &n : navne) {
+        QFont font = n.button->font();
+        const QString name = QString::fromUtf8(n.name);
+        font.setFamilies({name, Fonts::family(name)});
+        n.button->setFont(font);
+    }
+
+    connect(alarmKnap, &QPushButton::clicked, this, &Tegenskabsform::alarmKnapClick);
+    connect(suStartKnap, &QPushButton::clicked, this, &Tegenskabsform::suStartKnapClick);
+    connect(suStopKnap, &QPushButton::clicked, this, &Tegenskabsform::suStopKnapClick);
+    connect(sbNaCN, &QToolButton::clicked, this, &Tegenskabsform::sbNaCNClick);
+    connect(sbNaLC, &QToolButton::clicked, this, &Tegenskabsform::sbNaLCClick);
+    connect(sbNaA, &QToolButton::clicked, this, &Tegenskabsform::sbNaAClick);
+    connect(sbNa10, &QToolButton::clicked, this, &Tegenskabsform::sbNa10Click);
+    connect(sbNa11, &QToolButton::clicked, this, &Tegenskabsform::sbNa11Click);
+    connect(sbNa12, &QToolButton::clicked, this, &Tegenskabsform::sbNa12Click);
+    connect(sbNa14, &QToolButton::clicked, this, &Tegenskabsform::sbNa14Click);
+}
+
+// Starts the countdown, or the stopwatch with an alarm at the time given,
+// on the main window's digital bar, seen or not. The alarm window gets its
+// title and text now.
+void Tegenskabsform::alarmKnapClick()
+{
+    m_alarmTitel = alarmEdit->text().isEmpty() ? QStringLiteral("Alarm information") : alarmEdit->text();
+    m_alarmTekst = alarmMemo->document()->isEmpty() ? QStringLiteral("Ingen information!")
+                                                     : alarmMemo->toPlainText();
+    m_alarmFont = alarmMemo->font();
+    m_alarmFarve = alarmMemo->palette().color(QPalette::Text);
+    visNedtaellingsTekst();
+
+    const int timer = alarmUpDown1->Position();
+    const int minutter = alarmUpDown2->Position();
+    const int sekunder = alarmUpDown3->Position();
+    if (timer == 0 && minutter == 0 && sekunder == 0) {
+        ShowMessage(QStringLiteral("Der mangler et tidsinterval til alarmen skal udløses."));
+        return;
+    }
+    TStopUr *bar = mainform->StopUr;
+    if (!stopUrCheck->isChecked()) {
+        bar->SetUrType(utAlarm);
+        bar->SetTimer(quint16(timer));
+        bar->SetMinutter(quint16(minutter));
+        bar->SetSekunder(quint16(sekunder));
+    } else {
+        bar->SetUrType(utStop);
+        mainform->suTimer = timer;
+        mainform->suMinutter = minutter;
+        mainform->suSekunder = sekunder;
+    }
+    mainform->alarmOn = true;
+    bar->Start();
+    mainform->opdaterHandlinger();
+}
+
+void Tegenskabsform::visNedtaellingsTekst()
+{
+    if (m_alarmTitel.isEmpty())
+        return;
+    alarmform->setWindowTitle(m_alarmTitel);
+    QTextEdit *memo = alarmform->Memo;
+    memo->setFont(m_alarmFont);
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Text, m_alarmFarve);
+    memo->setPalette(palette);
+    memo->setPlainText(m_alarmTekst);
+}
+
+// A plain stopwatch, shown at once. A countdown or stopwatch alarm that ran
+// is replaced and can no longer end, so none counts as running any more.
+void Tegenskabsform::suStartKnapClick()
+{
+    TStopUr *bar = mainform->StopUr;
+    bar->SetUrType(utStop);
+    mainform->suTimer = -1;
+    mainform->suMinutter = -1;
+    mainform->suSekunder = -1;
+    mainform->alarmOn = false;
+    mainform->setUrtype(true);
+    bar->Start();
+    mainform->opdaterHandlinger();
+}
+
+// The bar stands still in its mode, at its last value.
+void Tegenskabsform::suStopKnapClick()
+{
+    mainform->StopUr->Stop();
+}
+
+void Tegenskabsform::setAlarmMemoFont(const QString &name, int size)
+{
+    setEditorFont(alarmMemo, name, size);
+}
+
+void Tegenskabsform::sbNaCNClick()
+{
+    setAlarmMemoFont(QStringLiteral("Courier New"), alarmMemo->font().pointSize());
+}
+
+void Tegenskabsform::sbNaLCClick()
+{
+    setAlarmMemoFont(QStringLiteral("Lucida Calligraphy"), alarmMemo->font().pointSize());
+}
+
+void Tegenskabsform::sbNaAClick()
+{
+    setAlarmMemoFont(QStringLiteral("Arial"), alarmMemo->font().pointSize());
+}
+
+void Tegenskabsform::sbNa10Click()
+{
+    setAlarmMemoFont(alarmMemo->font().family(), 10);
+}
+
+void Tegenskabsform::sbNa11Click()
+{
+    setAlarmMemoFont(alarmMemo->font().family(), 11);
+}
+
+void Tegenskabsform::sbNa12Click()
+{
+    setAlarmMemoFont(alarmMemo->font().family(), 12);
+}
+
+void Tegenskabsform::sbNa14Click()
+{
+    setAlarmMemoFont(alarmMemo->font().family(), 14);
+}
+
+// --- Clock design page: not there yet ---
+
+void Tegenskabsform::showColors()
+{
+    // The colour rows are not there yet.
+}
+
+void Tegenskabsform::showDimensioner()
+{
+    // The dimension fields are not there yet.
+}
+
+void Tegenskabsform::farveEdit1Change()
+{
+    // The colour rows are not there yet.
 }
 
 void Tegenskabsform::hentUrDesign(const QString &)

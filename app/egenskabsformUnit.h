@@ -5,6 +5,8 @@
 #include "main.h"
 
 #include <QIcon>
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QWidget>
 
@@ -95,6 +97,22 @@ public:
 
     // --- end of the alarm pages ---
 
+    // --- Clock design page, called by the main window's actions ---
+
+    // Fills the colour rows from the clock's colours.
+    void showColors();
+    // Sets the dimension fields to the clock's dimensions.
+    void showDimensioner();
+    // The colour of the row "Baggrundsfarve" onto the clock again.
+    void farveEdit1Change();
+
+    // --- Countdown and stopwatch page ("Nedtællingsalarm") ---
+
+    // Puts the title and text given at the last "Start alarm" into the
+    // alarm window, so that the countdown's end shows them even after
+    // another alarm has used the window meanwhile.
+    void visNedtaellingsTekst();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -110,6 +128,26 @@ private:
     void lydfilBoxClick();
     void lydfilBoxDblClick();
     void antalEditChange();
+
+    // --- Countdown and stopwatch page ("Nedtællingsalarm") ---
+    void alarmKnapClick();
+    void suStartKnapClick();
+    void suStopKnapClick();
+    void sbNaCNClick();
+    void sbNaLCClick();
+    void sbNaAClick();
+    void sbNa10Click();
+    void sbNa11Click();
+    void sbNa12Click();
+    void sbNa14Click();
+    void lavNedtaellingsside();
+    // The countdown text's font: a new name or a new size.
+    void setAlarmMemoFont(const QString &name, int size);
+    // What "Start alarm" gave the alarm window.
+    QString m_alarmTitel;
+    QString m_alarmTekst;
+    QFont m_alarmFont;
+    QColor m_alarmFarve;
 
     // Work of other pages that the shell calls.
     void loadLydfiler();

@@ -14,12 +14,16 @@
 #include "platform/textfiles.h"
 #include "platform/timers.h"
 
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QListWidget>
 #include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -78,10 +82,6 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     setupUi(this);
     alarmTimer = new TTimer(this, 1000, false);
     connect(alarmTimer, &TTimer::timer, this, &Tmainform::alarmTimerTimer);
-    PopupMenu = new QMenu(this);
-    PopupMenu->addAction(aLuk);
-    lavAlarmMenu();
-    Ur->SetPopupMenu(PopupMenu);
     Ur->SetAlign(alClient);
     Ur->SetColorYdre(clSilver);
     Ur->SetColorViserS(clNavy);
@@ -89,16 +89,53 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     Ur->SetViserMin(4);
     Ur->SetViserTime(5);
 
-    addAction(aLuk);
-    addAction(aForm);
-    connect(aLuk, &QAction::triggered, this, &Tmainform::aLukExecute);
-    connect(aForm, &QAction::triggered, this, &Tmainform::aFormExecute);
-    // "Afspil" is enabled by the properties window while a sound is chosen
-    // in its sound list.
-    aPlayLydfil->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    connect(aPlayLydfil, &QAction::triggered, this, &Tmainform::aPlayLydfilExecute);
+    // The digital bar: frameless white digits on the button face, hidden
+    // until the window switches to it.
+    TXCompoRamme *ramme = StopUr->GrundRamme();
+    ramme->SetBredde(0);
+    ramme->SetRifleBredde(0);
+    ramme->SetDybde(0);
+    ramme->SetArt(rtIngen);
+    ramme->SetOmrids(false);
+    ramme->SetAfstandVandret(0);
+    ramme->SetAfstandLodret(0);
+    ramme->SetEkstraHojre(0);
+    ramme->SetEkstraNede(0);
+    ramme->SetEkstraVenstre(0);
+    ramme->SetEkstraOppe(0);
+    ramme->SetFarve(clBlack);
+    ramme->SetFarveSkygge(clBtnShadow);
+    ramme->SetFarveLys(clBtnHighlight);
+    ramme->SetNytClientRect(false);
+    ramme->SetTilpasAlign(false);
+    TFont font;
+    font.Name = QStringLiteral("Tahoma");
+    font.Height = -32;
+    font.Color = clWhite;
+    StopUr->SetFont(font);
+    StopUr->SetFeltFarve(clBtnFace);
+    StopUr->SetColor(clBtnFace);
+    StopUr->SetTimer(16);
+    StopUr->SetMinutter(1);
+    StopUr->SetSekunder(30);
+    StopUr->SetUrType(utNormal);
+    StopUr->SetMelTegn(mrSemikolon);
+    StopUr->SetAlign(alTop);
+    StopUr->hide();
+    connect(StopUr, &TStopUr::OnTid, this, &Tmainform::StopUrTid);
+    connect(StopUr, &TStopUr::OnAlarm, this, &Tmainform::StopUrAlarm);
+
+    // A new picture of the visible clock may change the see-through shape.
+    Ur->installEventFilter(this);
+    StopUr->installEventFilter(this);
+
+    lavHandlinger();
+    lavPopupMenu();
+    Ur->SetPopupMenu(PopupMenu);
+    lavOpgaveBar();
 
     FormCreate();
+    opdaterHandlinger();
 }
 
 Tmainform::~Tmainform() = default;
@@ -144,6 +181,8 @@ void Tmainform::FormCreate()
     SetDefaultDimensioner();
     SetTransparent(false);
     opstart = true;
+    StopUr->SetPopupMenu(PopupMenu);
+    StopUr->SetAlign(alClient);
     oldHeight = height();
 }
 
@@ -191,6 +230,195 @@ void Tmainform::SetTransparent(bool gennemsigtig)
     } else {
         resize(width(), 49);
     }
+    opdaterMaske();
+}
+
+// The window's shape while it is see-through: every pixel of the visible
+// clock that is not the button face. X11 cuts the window to it, with or
+// without a compositor. A clock painted all in the button face keeps one
+// pixel, since an empty shape would mean no shape at all.
+void Tmainform::opdaterMaske()
+{
+    m_maskeBedt = false;
+    if (!m_gennemsigtig) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    TCustomControl *felt = Ur->isHidden() ? static_cast<TCustomControl *>(StopUr) : Ur;
+    const QImage &billede = felt->Canvas().image();
+    QRegion maske;
+    if (!billede.isNull()) {
+        // The mask image marks the button face; as a bitmap those pixels
+        // are its background, so the region is everything else.
+        const QImage ansigt = billede.createMaskFromColor(toQColor(clBtnFace).rgb(), Qt::MaskInColor);
+        maske = QRegion(QBitmap::fromImage(ansigt));
+        maske.translate(felt->pos());
+    }
+    if (maske.isEmpty())
+        maske = QRegion(0, 0, 1, 1);
+    if (maske != mask())
+        setMask(maske);
+}
+
+// Once after the pictures of this round of painting.
+void Tmainform::bedOmMaske()
+{
+    if (m_maskeBedt || !m_gennemsigtig)
+        return;
+    m_maskeBedt = true;
+    QTimer::singleShot(0, this, &Tmainform::opdaterMaske);
+}
+
+bool Tmainform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && (watched == Ur || watched == StopUr))
+        bedOmMaske();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tmainform::setUrtype(bool visStopUr)
+{
+    if (visStopUr) {
+        aUr->setText(QStringLiteral("Vis ur"));
+        if (!Ur->isHidden())
+            oldHeight = height();
+        Ur->Stop();
+        Ur->hide();
+        if (!alarmOn)
+            StopUr->Start();
+        StopUr->show();
+        resize(width(), 49);
+    } else {
+        aUr->setText(QStringLiteral("Vis digitalur"));
+        resize(width(), oldHeight);
+        if (!alarmOn)
+            StopUr->Stop();
+        StopUr->hide();
+        Ur->Start();
+        Ur->show();
+    }
+    opdaterMaske();
+}
+
+void Tmainform::StopUrTid(quint16 T, quint16 M, quint16 S)
+{
+    if (StopUr->UrType() == utStop && T == suTimer && M == suMinutter && S == suSekunder)
+        StopUrAlarm();
+}
+
+void Tmainform::StopUrAlarm()
+{
+    egenskabsform->visNedtaellingsTekst();
+    alarmform->show();
+    alarmform->raise();
+    alarmform->activateWindow();
+    QCoreApplication::processEvents();
+    egenskabsform->playAlarm(egenskabsform->alarmIndex, egenskabsform->alarmAntal, false);
+    StopUr->SetUrType(utNormal);
+    alarmOn = false;
+    opdaterHandlinger();
+}
+
+void Tmainform::opdaterHandlinger()
+{
+    aForm->setEnabled(isVisible());
+    aRundtUr->setChecked(rundtUr);
+    aDigitalur->setEnabled(StopUr->UrType() == utStop);
+    if (egenskabsform)
+        aPlayLydfil->setEnabled(egenskabsform->lydfilBox->currentRow() > 0);
+}
+
+// The actions with their pictures, reached by their shortcuts while the
+// main window is the active one.
+void Tmainform::lavHandlinger()
+{
+    const QStyle *s = style();
+    ImageList = {
+        s->standardIcon(QStyle::SP_DialogCloseButton),      // 0 Luk uret
+        s->standardIcon(QStyle::SP_TitleBarNormalButton),   // 1 formboks
+        s->standardIcon(QStyle::SP_DesktopIcon),            // 2 ur eller digitalur
+        s->standardIcon(QStyle::SP_FileDialogDetailedView), // 3 Egenskaber
+        s->standardIcon(QStyle::SP_ArrowBack),              // 4 Digitalur
+        s->standardIcon(QStyle::SP_MediaPlay),              // 5 Afspil
+        s->standardIcon(QStyle::SP_MessageBoxInformation),  // 6 Information
+        s->standardIcon(QStyle::SP_BrowserReload),          // 7 Opdater alarmer
+    };
+    const struct
+    {
+        QAction *action;
+        int billede;
+    } billeder[] = {{aLuk, 0},       {aForm, 1},       {aUr, 2},         {aEgenskaber, 3},
+                    {aDigitalur, 4}, {aPlayLydfil, 5}, {aInformation, 6}, {aOpdaterAlarmer, 7}};
+    for (const auto &b : billeder)
+        b.action->setIcon(ImageList.at(b.billede));
+    aInformation->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_I)});
+
+    for (QAction *a : {aLuk, aForm, aUr, aEgenskaber, aRundtUr, aStandardFarver, aStandardDim, aDigitalur,
+                       aPlayLydfil, aInformation, aOpdaterAlarmer}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(aLuk, &QAction::triggered, this, &Tmainform::aLukExecute);
+    connect(aForm, &QAction::triggered, this, &Tmainform::aFormExecute);
+    connect(aUr, &QAction::triggered, this, &Tmainform::aUrExecute);
+    connect(aEgenskaber, &QAction::triggered, this, &Tmainform::aEgenskaberExecute);
+    connect(aRundtUr, &QAction::triggered, this, &Tmainform::aRundtUrExecute);
+    connect(aStandardFarver, &QAction::triggered, this, &Tmainform::aStandardFarverExecute);
+    connect(aStandardDim, &QAction::triggered, this, &Tmainform::aStandardDimExecute);
+    connect(aDigitalur, &QAction::triggered, this, &Tmainform::aDigitalurExecute);
+    // "Afspil" is enabled by the properties window while a sound is chosen
+    // in its sound list.
+    connect(aPlayLydfil, &QAction::triggered, this, &Tmainform::aPlayLydfilExecute);
+    connect(aInformation, &QAction::triggered, this, &Tmainform::aInformationExecute);
+}
+
+void Tmainform::lavPopupMenu()
+{
+    PopupMenu = new QMenu(this);
+    PopupMenu->setToolTipsVisible(true);
+    lavAlarmMenu();
+
+    mUrDesigns = new QMenu(QStringLiteral("Ur designs"), PopupMenu);
+    const QList<QAction *> designs{mUr1, mUr2, mUr3, mUr4, mUr5, mUr6, mUr7, mUr8};
+    for (int k = 1; k <= designs.size(); ++k) {
+        mUrDesigns->addAction(designs.at(k - 1));
+        connect(designs.at(k - 1), &QAction::triggered, this, [this, k] { mUrClick(k); });
+    }
+    PopupMenu->addMenu(mUrDesigns);
+    PopupMenu->addAction(aRundtUr);
+    PopupMenu->addAction(aEgenskaber);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(aForm);
+    PopupMenu->addAction(aUr);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(aInformation);
+    PopupMenu->addAction(aLuk);
+    connect(PopupMenu, &QMenu::aboutToShow, this, &Tmainform::opdaterHandlinger);
+}
+
+// The four taskbar buttons, in the tray icon's menu.
+void Tmainform::lavOpgaveBar()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    opgaveBar = new QSystemTrayIcon(windowIcon(), this);
+    auto *menu = new QMenu(this);
+    menu->setToolTipsVisible(true);
+    for (QAction *a : {aEgenskaber, aForm, aUr, aLuk})
+        menu->addAction(a);
+    connect(menu, &QMenu::aboutToShow, this, &Tmainform::opdaterHandlinger);
+    opgaveBar->setContextMenu(menu);
+    opgaveBar->setToolTip(windowTitle());
+    opgaveBar->show();
+}
+
+// Predefined design k - 1, chosen in the design list as well.
+void Tmainform::mUrClick(int k)
+{
+    egenskabsform->preDef(k - 1);
+    if (auto *liste = egenskabsform->findChild<QListWidget *>(QStringLiteral("ListBox")))
+        liste->setCurrentRow(k - 1);
 }
 
 // The "Alarmer" submenu, at the top of the popup menu.
@@ -206,8 +434,8 @@ void Tmainform::lavAlarmMenu()
     QAction *foerste = PopupMenu->actions().value(0);
     PopupMenu->insertMenu(foerste, mAlarmer);
     PopupMenu->insertSeparator(foerste);
+    mAlarmer->setToolTipsVisible(true);
 
-    addAction(aOpdaterAlarmer);
     connect(mAktiveAlarmer, &QAction::triggered, this, [this] { visEgenskabsside(2); });
     connect(mInsertAlarm, &QAction::triggered, this, [this] { visEgenskabsside(3); });
     connect(mSeAlarmer, &QAction::triggered, this, [this] { visEgenskabsside(2); });
@@ -395,6 +623,7 @@ void Tmainform::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (opstart)
         FormShow();
+    opdaterHandlinger();
 }
 
 void Tmainform::FormShow()
@@ -443,15 +672,66 @@ void Tmainform::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+void Tmainform::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    opdaterHandlinger();
+}
+
 void Tmainform::aLukExecute()
 {
     Ur->Stop();
+    StopUr->Stop();
     close();
 }
 
 void Tmainform::aFormExecute()
 {
     SetTransparent(!m_gennemsigtig);
+}
+
+void Tmainform::aUrExecute()
+{
+    setUrtype(!Ur->isHidden());
+}
+
+void Tmainform::aEgenskaberExecute()
+{
+    egenskabsform->show();
+    egenskabsform->raise();
+    egenskabsform->activateWindow();
+}
+
+void Tmainform::aRundtUrExecute()
+{
+    rundtUr = !rundtUr;
+    aRundtUr->setChecked(rundtUr);
+    if (rundtUr)
+        resize(width(), width());
+}
+
+void Tmainform::aStandardFarverExecute()
+{
+    SetDefaultColors();
+    egenskabsform->showColors();
+}
+
+void Tmainform::aStandardDimExecute()
+{
+    SetDefaultDimensioner();
+    egenskabsform->showDimensioner();
+}
+
+// Back to the time of day.
+void Tmainform::aDigitalurExecute()
+{
+    StopUr->SetUrType(utNormal);
+    opdaterHandlinger();
+}
+
+void Tmainform::aInformationExecute()
+{
+    info(QStringLiteral("Tidsvogter"));
 }
 
 // A test play of the countdown sound, in the background: heard once.

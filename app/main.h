@@ -3,6 +3,7 @@
 #include "ui_main.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class QMenu;
+class QSystemTrayIcon;
 class TTimer;
 
 // One alarm as held in memory: when it goes off, how it sounds, its title
@@ -72,13 +74,42 @@ public:
     // Client height of the analog clock, restored when it comes back.
     int oldHeight = 0;
 
+    // A countdown, or a stopwatch with an alarm time, runs on the digital
+    // bar: switching between clock and bar neither starts nor stops it.
+    bool alarmOn = false;
+    // The stopwatch time at which the stopwatch alarm goes off; -1 each
+    // for a stopwatch without alarm.
+    int suTimer = -1;
+    int suMinutter = -1;
+    int suSekunder = -1;
+
     QMenu *PopupMenu;
+    // The predefined designs, in the popup menu.
+    QMenu *mUrDesigns;
+    // The actions' pictures, 16 x 16, by the actions' image index.
+    QList<QIcon> ImageList;
+    // The taskbar's buttons: the tray icon's menu; none where the desktop
+    // has no tray.
+    QSystemTrayIcon *opgaveBar = nullptr;
 
     void SetDefaultColors();
     void SetDefaultDimensioner();
     // True: frameless and see-through; False: framed and opaque.
     void SetTransparent(bool gennemsigtig);
     bool Gennemsigtig() const { return m_gennemsigtig; }
+    // True: the digital bar, at 49 pixels; False: the analog clock at the
+    // height it had. Neither starts nor stops the bar while alarmOn.
+    void setUrtype(bool visStopUr);
+
+    // The digital bar's stopwatch value: the stopwatch alarm when it is due.
+    void StopUrTid(quint16 T, quint16 M, quint16 S);
+    // The end of a countdown or stopwatch alarm: the alarm window with the
+    // countdown page's title and text, the countdown sound played through,
+    // the bar back to the time of day.
+    void StopUrAlarm();
+
+    // Enabled and ticked states of the actions after a change of state.
+    void opdaterHandlinger();
 
     // Today's alarms still to come, positions 0 to index (-1: none) in the
     // order their files were listed. Positions above index are left over.
@@ -121,7 +152,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void lavAlarmMenu();
@@ -134,12 +167,28 @@ private:
     void FormCreate();
     void FormShow();
     bool FormClose();
+    void lavHandlinger();
+    void lavPopupMenu();
+    void lavOpgaveBar();
     void aLukExecute();
     void aFormExecute();
+    void aUrExecute();
+    void aEgenskaberExecute();
+    void aRundtUrExecute();
+    void aStandardFarverExecute();
+    void aStandardDimExecute();
+    void aDigitalurExecute();
     void aPlayLydfilExecute();
+    void aInformationExecute();
+    void mUrClick(int k);
+    // See-through: the window shows only where the visible clock is not
+    // painted in the button face.
+    void opdaterMaske();
+    void bedOmMaske();
 
     bool opstart = false;
     bool m_gennemsigtig = false;
+    bool m_maskeBedt = false;
     // A save failed at the last attempt to close: the next close ends the
     // program whatever happens.
     bool m_closeFailedOnce = false;

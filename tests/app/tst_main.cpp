@@ -10,7 +10,22 @@
 #include "platform/datafolder.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// A menu's items as text: "-" for a separator, "name >" for a submenu.
+QStringList items(const QMenu *menu)
+{
+    QStringList list;
+    for (const QAction *a : menu->actions())
+        list << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() + QStringLiteral(" >") : a->text());
+    return list;
+}
+
+} // namespace
 
 class TestMain : public QObject
 {
@@ -103,6 +118,7 @@ private Q_SLOTS:
     void frameless()
     {
         CreateForms();
+        mainform->show();
         mainform->SetTransparent(true);
         QVERIFY(mainform->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(mainform->aForm->text(), QString("Vis formboks"));
@@ -159,6 +175,264 @@ private Q_SLOTS:
         CreateForms();
         QVERIFY(alarmform->gemOpt());
         QCOMPARE(readFile(file), QByteArray("40\r\n30\r\n500\r\n300\r\n"));
+    }
+
+    void actionTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("shortcuts");
+        QTest::addColumn<int>("image");
+        QTest::newRow("aLuk") << "aLuk" << "Luk uret" << "Luk programmet: Ctrl+Q" << "Ctrl+Q" << 0;
+        QTest::newRow("aForm") << "aForm" << "Skjul formboks" << "Vis eller skjul formboks: Ctrl+F" << "Ctrl+F" << 1;
+        QTest::newRow("aUr") << "aUr" << "Vis digitalur" << "Vis ur eller digitalur: Ctrl+U" << "Ctrl+U" << 2;
+        QTest::newRow("aEgenskaber") << "aEgenskaber" << "Egenskaber..." << "Bestem urets egenskaber: Ctrl+E"
+                                     << "Ctrl+E" << 3;
+        QTest::newRow("aRundtUr") << "aRundtUr" << "Rundt ur" << "Sæt eller fjern egenskaben rundt ur: Ctrl+R"
+                                  << "Ctrl+R" << -1;
+        QTest::newRow("aStandardFarver") << "aStandardFarver" << "Standard farver"
+                                         << "Sæt farverne til de oprindelige farver: Ctrl+S" << "Ctrl+S" << -1;
+        QTest::newRow("aStandardDim") << "aStandardDim" << "Standard"
+                                      << "Sæt dimensionerne til de oprindelige dimensioner" << "" << -1;
+        QTest::newRow("aDigitalur") << "aDigitalur" << "Digitalur" << "Vis normalt digitalur i stedet for stopur"
+                                    << "" << 4;
+        QTest::newRow("aPlayLydfil") << "aPlayLydfil" << "Afspil" << "Afspil lydfil som test" << "" << 5;
+        QTest::newRow("aInformation") << "aInformation" << "Information..." << "Program information: F1 eller Ctrl+I"
+                                      << "F1; Ctrl+I" << 6;
+        QTest::newRow("aOpdaterAlarmer") << "aOpdaterAlarmer" << "Opdater alarmer"
+                                         << "En ny dag ved midnat: Opfrisk dagens alarmer: Ctrl+O" << "Ctrl+O" << 7;
+    }
+    void actionTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(QString, shortcuts);
+        QFETCH(int, image);
+        CreateForms();
+        const QAction *a = mainform->findChild<QAction *>(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->toolTip(), hint);
+        QCOMPARE(a->statusTip(), hint);
+        QCOMPARE(QKeySequence::listToString(a->shortcuts()), shortcuts);
+        // Only while the main window is the active one.
+        QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+        QVERIFY(mainform->actions().contains(a));
+        if (image < 0)
+            QVERIFY(a->icon().isNull());
+        else
+            QCOMPARE(a->icon().cacheKey(), mainform->ImageList.at(image).cacheKey());
+    }
+
+    void popupMenu()
+    {
+        CreateForms();
+        QCOMPARE(items(mainform->PopupMenu),
+                 QStringList({"Alarmer >", "-", "Ur designs >", "Rundt ur", "Egenskaber...", "-", "Skjul formboks",
+                              "Vis digitalur", "-", "Information...", "Luk uret"}));
+        QCOMPARE(items(mainform->mAlarmer), QStringList({"0 aktive alarmer", "-", "Ny alarm...", "Se alarmer...", "-",
+                                                         "Opdater alarmer"}));
+        QCOMPARE(items(mainform->mUrDesigns), QStringList({"Normalur", "Gennemsigtigt ur", "Øjet", "Bananen", "Blomsten",
+                                                           "Luppen", "Solen", "Æblet"}));
+        QCOMPARE(mainform->Ur->PopupMenu(), mainform->PopupMenu);
+        QCOMPARE(mainform->StopUr->PopupMenu(), mainform->PopupMenu);
+
+        // The captions follow the window's state.
+        mainform->SetTransparent(true);
+        mainform->setUrtype(true);
+        QCOMPARE(items(mainform->PopupMenu).mid(6, 2), QStringList({"Vis formboks", "Vis ur"}));
+    }
+
+    void digitalBarAsMade()
+    {
+        CreateForms();
+        TStopUr *bar = mainform->StopUr;
+        QVERIFY(bar->isHidden());
+        QVERIFY(!bar->Running());
+        QCOMPARE(bar->Align(), alClient);
+        QCOMPARE(bar->GrundRamme()->Bredde(), 0);
+        QCOMPARE(bar->GrundRamme()->Art(), rtIngen);
+        QCOMPARE(bar->Font().Name, QString("Tahoma"));
+        QCOMPARE(bar->Font().Height, -32);
+        QCOMPARE(bar->Font().Color, clWhite);
+        QCOMPARE(bar->FeltFarve(), clBtnFace);
+        QCOMPARE(bar->Color(), clBtnFace);
+        QCOMPARE(bar->UrType(), utNormal);
+        QCOMPARE(bar->MelTegn(), mrSemikolon);
+        QVERIFY(!mainform->alarmOn);
+    }
+
+    // Ctrl+U twice, with "Rundt ur" switched or not while the bar shows.
+    void clockAndBarHeights_data()
+    {
+        QTest::addColumn<bool>("rundIMellem");
+        QTest::addColumn<int>("barHeight");
+        QTest::newRow("plain") << false << 49;
+        QTest::newRow("Rundt ur while the bar shows: square around it") << true << 380;
+    }
+    void clockAndBarHeights()
+    {
+        QFETCH(bool, rundIMellem);
+        QFETCH(int, barHeight);
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowActive(mainform));
+
+        QTest::keyClick(mainform, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(mainform->height(), 49);
+        QVERIFY(mainform->Ur->isHidden());
+        QVERIFY(!mainform->Ur->Running());
+        QVERIFY(mainform->StopUr->isVisible());
+        QVERIFY(mainform->StopUr->Running());
+        QCOMPARE(mainform->StopUr->geometry(), mainform->rect());
+        QCOMPARE(mainform->aUr->text(), QString("Vis ur"));
+        if (rundIMellem) {
+            QTest::keyClick(mainform, Qt::Key_R, Qt::ControlModifier);
+            QVERIFY(mainform->rundtUr);
+            QVERIFY(mainform->aRundtUr->isChecked());
+        }
+        QCOMPARE(mainform->height(), barHeight);
+
+        QTest::keyClick(mainform, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(mainform->height(), 427);
+        QVERIFY(mainform->Ur->isVisible());
+        QVERIFY(mainform->Ur->Running());
+        QVERIFY(mainform->StopUr->isHidden());
+        QVERIFY(!mainform->StopUr->Running());
+        QCOMPARE(mainform->aUr->text(), QString("Vis digitalur"));
+    }
+
+    void rundtUrMakesTheClockSquare()
+    {
+        CreateForms();
+        mainform->resize(300, 420);
+        mainform->aRundtUr->trigger();
+        QCOMPARE(mainform->size(), QSize(300, 300));
+        mainform->aRundtUr->trigger();
+        QVERIFY(!mainform->rundtUr);
+        QVERIFY(!mainform->aRundtUr->isChecked());
+        QCOMPARE(mainform->size(), QSize(300, 300));
+    }
+
+    // See-through: only what is not the button face stays of the window.
+    void seeThroughShape()
+    {
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        QVERIFY(mainform->mask().isEmpty());
+
+        mainform->SetTransparent(true);
+        QTRY_VERIFY2(mainform->mask().contains(QPoint(190, 213)),
+                     qPrintable(QDebug::toString(mainform->mask().boundingRect())));
+        QVERIFY(mainform->mask().contains(QPoint(190, 4)));
+        QVERIFY(!mainform->mask().contains(QPoint(2, 2)));
+        QVERIFY(!mainform->mask().contains(QPoint(379, 426)));
+
+        // The bar: the white digits stay, their background goes.
+        mainform->setUrtype(true);
+        QTRY_VERIFY(mainform->mask().rectCount() > 1);
+        QVERIFY(mainform->mask().boundingRect().height() <= 49);
+        const QImage bar = mainform->StopUr->Canvas().image();
+        int digits = 0;
+        for (int y = 0; y < bar.height(); ++y) {
+            for (int x = 0; x < bar.width(); ++x) {
+                const bool white = bar.pixel(x, y) == qRgb(255, 255, 255);
+                const bool face = bar.pixel(x, y) == toQColor(clBtnFace).rgb();
+                digits += white;
+                if (white || face)
+                    QCOMPARE(mainform->mask().contains(QPoint(x, y)), white);
+            }
+        }
+        QVERIFY(digits > 50);
+
+        mainform->SetTransparent(false);
+        QVERIFY(mainform->mask().isEmpty());
+    }
+
+    void taskbarButtons()
+    {
+        CreateForms();
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            QVERIFY(!mainform->opgaveBar);
+            QVERIFY(!mainform->findChild<QSystemTrayIcon *>());
+            return;
+        }
+        QVERIFY(mainform->opgaveBar);
+        QCOMPARE(mainform->opgaveBar->contextMenu()->actions(),
+                 QList<QAction *>({mainform->aEgenskaber, mainform->aForm, mainform->aUr, mainform->aLuk}));
+    }
+
+    void statesFollowTheWindow()
+    {
+        CreateForms();
+        QVERIFY(!mainform->aForm->isEnabled());
+        mainform->show();
+        QVERIFY(mainform->aForm->isEnabled());
+        mainform->hide();
+        QVERIFY(!mainform->aForm->isEnabled());
+
+        // Set from outside, shown when the menu opens.
+        mainform->rundtUr = true;
+        QMetaObject::invokeMethod(mainform->PopupMenu, "aboutToShow");
+        QVERIFY(mainform->aRundtUr->isChecked());
+        QVERIFY(!mainform->aDigitalur->isEnabled());
+        QVERIFY(!mainform->aPlayLydfil->isEnabled());
+    }
+
+    // The main window's keys do not reach into the properties window, whose
+    // buttons for the same actions have no keys of their own.
+    void shortcutsStayInTheMainWindow()
+    {
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        egenskabsform->show();
+        egenskabsform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(egenskabsform));
+        QVERIFY(egenskabsform->urKnap->shortcut().isEmpty());
+        QVERIFY(egenskabsform->suNormal->shortcut().isEmpty());
+        egenskabsform->egenskabsBog->setCurrentWidget(egenskabsform->side2);
+        egenskabsform->alarmMemo->setFocus();
+        QTest::keyClick(egenskabsform->alarmMemo, Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClick(egenskabsform->alarmMemo, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(mainform->Ur->isVisible());
+        QCOMPARE(mainform->height(), 427);
+    }
+
+    void actionsExecute()
+    {
+        CreateForms();
+        QSignalSpy info(mainform, &Tmainform::OnInfo);
+        mainform->aInformation->trigger();
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info.at(0).at(0).toString(), QString("Tidsvogter"));
+
+        mainform->aEgenskaber->trigger();
+        QVERIFY(egenskabsform->isVisible());
+
+        mainform->Ur->SetColorSkive(clRed);
+        mainform->Ur->SetViserSek(9);
+        mainform->aStandardFarver->trigger();
+        QCOMPARE(mainform->Ur->ColorSkive(), TColor(0xFFFFFF));
+        QCOMPARE(mainform->Ur->ViserSek(), 9);
+        mainform->aStandardDim->trigger();
+        QCOMPARE(mainform->Ur->ViserSek(), 3);
+    }
+
+    void lukStopsBothClocks()
+    {
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        mainform->setUrtype(true);
+        QVERIFY(mainform->StopUr->Running());
+        mainform->aLuk->trigger();
+        QVERIFY(!mainform->isVisible());
+        QVERIFY(!mainform->StopUr->Running());
+        QVERIFY(!mainform->Ur->Running());
     }
 
     void ctrlQCloses()

@@ -35,6 +35,23 @@ const QRgb dialColor = qRgb(255, 255, 255);
 const QRgb hourMinuteColor = qRgb(0x80, 0x80, 0x80);
 const QPoint centre(190, 213);
 
+// A window's place and size as xdotool reports them.
+QRect windowGeometry(const QString &window)
+{
+    QRect r;
+    for (const QString &line : XvfbSession::xdotool({"getwindowgeometry", "--shell", window}).split(u'\n')) {
+        if (line.startsWith("X="))
+            r.moveLeft(line.mid(2).toInt());
+        if (line.startsWith("Y="))
+            r.moveTop(line.mid(2).toInt());
+        if (line.startsWith("WIDTH="))
+            r.setWidth(line.mid(6).toInt());
+        if (line.startsWith("HEIGHT="))
+            r.setHeight(line.mid(7).toInt());
+    }
+    return r;
+}
+
 } // namespace
 
 class TestFirstLight : public QObject
@@ -74,19 +91,12 @@ private Q_SLOTS:
         kronu.start(QStringLiteral(KRONU_BINARY), {});
         QVERIFY(kronu.waitForStarted());
 
-        const QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
         QVERIFY2(!window.isEmpty(), "the main window did not appear");
         QTest::qWait(1500);
 
-        const QStringList geometry =
-            XvfbSession::xdotool({"getwindowgeometry", "--shell", window}).split(u'\n');
-        QPoint origin;
-        for (const QString &line : geometry) {
-            if (line.startsWith("X="))
-                origin.setX(line.mid(2).toInt());
-            if (line.startsWith("Y="))
-                origin.setY(line.mid(2).toInt());
-        }
+        const QPoint origin = windowGeometry(window).topLeft();
+        QCOMPARE(windowGeometry(window).height(), 427);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         shot.save(testHome() + "/firstlight.png");
         for (const Expected &e : firstStart) {
@@ -107,6 +117,34 @@ private Q_SLOTS:
         }
         QVERIFY2(white > samples * 9 / 10, "the dial is not white");
         QVERIFY2(hands >= 2, "no hour or minute hand near the centre");
+
+        // Ctrl+U: the digital bar, 49 high; Ctrl+U again: the clock at its
+        // height.
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 49, 5000);
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 427, 5000);
+
+        // Ctrl+F: frameless and see-through; the button face around the
+        // clock shows what lies behind the window, the clock stays.
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+f"});
+        QTest::qWait(1000);
+        const QString frameless = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(!frameless.isEmpty());
+        const QPoint at = windowGeometry(frameless).topLeft();
+        QTRY_VERIFY_WITH_TIMEOUT((QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(at + QPoint(2, 2))
+                                  & 0xFFFFFF)
+                                     != (qRgb(240, 240, 240) & 0xFFFFFF),
+                                 5000);
+        const QImage seeThrough = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        seeThrough.save(testHome() + "/seethrough.png");
+        QCOMPARE(seeThrough.pixel(at + QPoint(190, 4)) & 0xFFFFFF, qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF);
+        int dial = 0;
+        for (const QPoint p : {QPoint(190, 100), QPoint(190, 326), QPoint(77, 213), QPoint(303, 213)})
+            dial += (seeThrough.pixel(at + p) & 0xFFFFFF) == (dialColor & 0xFFFFFF);
+        QVERIFY2(dial >= 3, "the dial is gone");
+        window = frameless;
 
         // At the alarm's minute its window shows, and the files of an alarm
         // of one date are gone.
