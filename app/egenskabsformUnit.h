@@ -4,9 +4,9 @@
 
 #include "main.h"
 
-#include <QIcon>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QList>
 #include <QWidget>
 

@@ -161,9 +161,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(infoform->Edit->text(), QStringLiteral("Scriptside.html"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(view()->property("title").toString(),
                                   QStringLiteral("qt: undefined, kanal: undefined"), 10000);
-        // The links of the help book still show, through the page script of
-        // the program's own world.
-        QCOMPARE(urlform->urlListe->count(), 3);
+        // The page is recorded in the history when it is complete, which
+        // may come after its title has changed.
+        QTRY_COMPARE_WITH_TIMEOUT(urlform->urlListe->count(), 3, 10000);
     }
 };
 
