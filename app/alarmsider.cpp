@@ -236,11 +236,17 @@ void Tegenskabsform::sbUdskrivAktiveClick()
     loadDagensAlarmer();
 }
 
-void Tegenskabsform::sbRedigerValgteClick()
+int Tegenskabsform::valgtAlarm() const
 {
     const QList<QTreeWidgetItem *> valgte = alarmBox->selectedItems();
     const int i = valgte.isEmpty() ? -1 : alarmBox->indexOfTopLevelItem(valgte.first());
-    if (i < 0 || i > indexX) {
+    return i > indexX ? -1 : i;
+}
+
+void Tegenskabsform::sbRedigerValgteClick()
+{
+    const int i = valgtAlarm();
+    if (i < 0) {
         ShowMessage(QStringLiteral("Vælg alarm, der skal redigeres."));
         return;
     }
@@ -272,9 +278,8 @@ void Tegenskabsform::sbRedigerValgteClick()
 
 void Tegenskabsform::sbSletValgteClick()
 {
-    const QList<QTreeWidgetItem *> valgte = alarmBox->selectedItems();
-    const int i = valgte.isEmpty() ? -1 : alarmBox->indexOfTopLevelItem(valgte.first());
-    if (i < 0 || i > indexX) {
+    const int i = valgtAlarm();
+    if (i < 0) {
         ShowMessage(QStringLiteral("Vælg alarm, der skal slettes."));
         return;
     }

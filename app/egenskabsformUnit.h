@@ -174,6 +174,8 @@ private:
     void sbUdskrivAktiveClick();
     void sbRedigerValgteClick();
     void sbSletValgteClick();
+    // The position in alarmX of the alarm chosen in the list; -1 for none.
+    int valgtAlarm() const;
     void udskrivDato();
     void udskrivKlokken();
     void EditYearChange();

@@ -85,17 +85,6 @@ QString caption()
     return mainform->mAktiveAlarmer->text();
 }
 
-QStringList played(const SoundRecorder &recorder)
-{
-    QStringList plays;
-    for (const Sound::Request &r : recorder.plays)
-        plays << QStringLiteral("%1 x%2%3")
-                     .arg(QFileInfo(r.path).fileName())
-                     .arg(r.times)
-                     .arg(r.mode == Sound::Blocking ? QString() : QStringLiteral(" background"));
-    return plays;
-}
-
 } // namespace
 
 class TestDagensAlarmer : public QObject
@@ -216,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(alarmform->isVisible());
         QCOMPARE(alarmform->windowTitle(), QString("Morgen"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Vand blomsterne"));
-        QCOMPARE(played(recorder), QStringList{"Ring.wav x3"});
+        QCOMPARE(recorder.played(), QStringList{"Ring.wav x3"});
         QCOMPARE(tabel(), QStringList{"2026-03-07-08-00.txt"});
         QVERIFY(mainform->alarmTimer->Enabled());
         QVERIFY(bothFiles("0000-00-00-08-00.txt"));
@@ -226,7 +215,7 @@ private Q_SLOTS:
         mainform->alarmTimerTimer();
         QCOMPARE(alarmform->windowTitle(), QString("Møde"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Mødet i kælderen"));
-        QCOMPARE(played(recorder), QStringList{"Ring.wav x3"});
+        QCOMPARE(recorder.played(), QStringList{"Ring.wav x3"});
         QVERIFY(noFiles("2026-03-07-08-00.txt"));
         QCOMPARE(mainform->index, -1);
         QVERIFY(!mainform->alarmTimer->Enabled());
@@ -312,7 +301,7 @@ private Q_SLOTS:
         Clock::setFake(kl(8, 0));
         mainform->hentAlarmer();
         mainform->alarmTimerTimer();
-        QCOMPARE(played(recorder), plays);
+        QCOMPARE(recorder.played(), plays);
         if (!plays.isEmpty())
             QCOMPARE(recorder.plays.first().path, soundFolder() + '/' + plays.first().section(' ', 0, 0));
     }
@@ -338,7 +327,7 @@ private Q_SLOTS:
         QCOMPARE(messages->messages,
                  QStringList{" Der er opstået en fejl. \r Der kan være en fil, der ikke blev fundet. "});
         QVERIFY(!alarmform->isVisible());
-        QCOMPARE(played(recorder), QStringList{});
+        QCOMPARE(recorder.played(), QStringList{});
         QCOMPARE(QFileInfo::exists(mainform->alarmDir + name), alarmFileKept);
         QCOMPARE(mainform->index, -1);
         QCOMPARE(caption(), QString("Ingen alarmer"));
@@ -369,7 +358,7 @@ private Q_SLOTS:
         mainform->alarmTimerTimer();
         QCOMPARE(alarmform->windowTitle(), QString("Hjemme"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Egen tekst"));
-        QCOMPARE(played(recorder), QStringList{"Ring.wav x1"});
+        QCOMPARE(recorder.played(), QStringList{"Ring.wav x1"});
         QCOMPARE(readFile(elsewhere + "tekst.txt"), QByteArray("Fremmed tekst"));
         QCOMPARE(readFile(elsewhere + "alarm.txt"), QByteArray("Fremmed alarm"));
         if (kind == 1) {
@@ -417,7 +406,7 @@ private Q_SLOTS:
         });
         mainform->alarmTimerTimer();
         QVERIFY(meanwhile);
-        QCOMPARE(played(recorder), QStringList{"Ring.wav x1"});
+        QCOMPARE(recorder.played(), QStringList{"Ring.wav x1"});
         QCOMPARE(alarmform->windowTitle(), before.first());
         QCOMPARE(tabel(), after);
         QCOMPARE(mainform->alarmTimer->Enabled(), !after.isEmpty());

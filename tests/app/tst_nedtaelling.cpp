@@ -13,21 +13,6 @@
 
 #include <optional>
 
-namespace {
-
-QStringList played(const SoundRecorder &recorder)
-{
-    QStringList plays;
-    for (const Sound::Request &r : recorder.plays)
-        plays << QStringLiteral("%1 x%2%3")
-                     .arg(QFileInfo(r.path).fileName())
-                     .arg(r.times)
-                     .arg(r.mode == Sound::Blocking ? QString() : QStringLiteral(" background"));
-    return plays;
-}
-
-} // namespace
-
 // The page "Nedtællingsalarm": countdown, stopwatch alarm and plain
 // stopwatch on the main window's digital bar, driven by the fake clock.
 class TestNedtaelling : public QObject
@@ -132,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(alarmform->windowTitle(), QString("Te"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Vand"));
         QCOMPARE(alarmform->Memo->font().family(), egenskabsform->alarmMemo->font().family());
-        QCOMPARE(played(*sounds), QStringList({"Klokke.WAV x3"}));
+        QCOMPARE(sounds->played(), QStringList({"Klokke.WAV x3"}));
         QCOMPARE(bar()->UrType(), utNormal);
         QVERIFY(!mainform->alarmOn);
 
@@ -167,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(!alarmform->isVisible());
         tick();
         QVERIFY(alarmform->isVisible());
-        QCOMPARE(played(*sounds), QStringList({"Klokke.WAV x3"}));
+        QCOMPARE(sounds->played(), QStringList({"Klokke.WAV x3"}));
         QCOMPARE(bar()->UrType(), utNormal);
         QVERIFY(!mainform->alarmOn);
     }
