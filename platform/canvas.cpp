@@ -226,8 +226,10 @@ void TCanvas::LineTo(int x, int y)
     } else {
         wideLine(from, to);
     }
-    // Report the line as short pieces, so that only the pixels near it are
-    // shown anew rather than the whole box around a long diagonal.
+    // Report the line as pieces of up to 64 pixels, so that only the pixels
+    // near it are shown anew rather than the whole box around a long
+    // diagonal. Each piece costs the repaint manager a region merge, which
+    // outweighs the pixels saved by smaller pieces.
     const int grow = qMax(1, Pen.Width);
     if (from.x() == to.x() || from.y() == to.y()) {
         // Straight lines are thin boxes already; changed() keeps the part
@@ -235,7 +237,7 @@ void TCanvas::LineTo(int x, int y)
         changed(QRect(from, to).normalized().adjusted(-grow, -grow, grow, grow));
         return;
     }
-    const int steps = qMax(1, qMax(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 16);
+    const int steps = qMax(1, qMax(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 64);
     for (int i = 0; i < steps; ++i) {
         const QPoint a = from + (to - from) * i / steps;
         const QPoint b = from + (to - from) * (i + 1) / steps;
