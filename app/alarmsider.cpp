@@ -289,10 +289,11 @@ void Tegenskabsform::sbSletValgteClick()
     if (spmForm->ShowModal() == mrCancel)
         return;
     // The two files by the listed name in the alarm folders, never by paths
-    // read out of the file.
+    // read out of the file. The alarm file goes first, so that a failure
+    // never leaves an alarm without its text.
     const auto stier = mainform->alarmStier(QFileInfo(R.filnavn).fileName());
     if (stier) {
-        for (const QString &fil : {stier->tekstfilnavn, stier->filnavn}) {
+        for (const QString &fil : {stier->filnavn, stier->tekstfilnavn}) {
             if (QFileInfo::exists(fil) && !QFile::remove(fil)) {
                 ShowMessage(QStringLiteral("Filen kunne ikke slettes:\r") + fil);
                 return;
