@@ -9,6 +9,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -135,6 +138,21 @@ std::optional<QStringList> read(const QString &path, Encoding *encoding, qint64 
     return splitLines(decode(*bytes, encoding));
 }
 
+namespace {
+
+// Whether the file's data reached the disk; a file system that cannot sync
+// counts as having done so.
+bool synced(int handle)
+{
+    int result = 0;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL || errno == EROFS;
+}
+
+} // namespace
+
 QString writeError(const QString &path)
 {
     return QStringLiteral("Filen \"%1\" kunne ikke gemmes.").arg(QDir::toNativeSeparators(path));
@@ -144,9 +162,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     // Unbuffered, so that a write the disk refuses fails here. Buffered,
     // Qt 6.4's commit() loses the error of its last flush and puts the
-    // short file in place of the old one.
+    // short file in place of the old one. commit() also ignores a failed
+    // sync, where a file system that reports a full disk only then says so.
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+              && synced(file.handle());
     if (ok)
         ok = file.commit();
     else
