@@ -4,10 +4,7 @@
 #include "platform/listings.h"
 #include "platform/textfiles.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <QStringDecoder>
 
 Teditform *editform = nullptr;
 
@@ -18,17 +15,6 @@ Teditform::Teditform(QWidget *parent) : QWidget(parent)
 }
 
 namespace FindText {
-
-QString decodePage(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return TextFile::decode(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return TextFile::decode(bytes);
-}
 
 bool isWordCharacter(char32_t c)
 {
@@ -78,22 +64,14 @@ bool WordMatcher::foundIn(QStringView text) const
     return false;
 }
 
-QStringList findPages(const QString &folder, const QString &word, QString *lastText)
+QStringList findPages(const QString &folder, const QString &word)
 {
     const WordMatcher matcher(word);
     QStringList hits;
     for (const QString &name : Listing::files(folder)) {
-        QFile file(folder + u'/' + name);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            continue;
-        const QString text = decodePage(bytes);
-        if (matcher.foundIn(text))
+        const auto bytes = TextFile::readBytes(folder + u'/' + name, PageLimit);
+        if (bytes && matcher.foundIn(TextFile::decode(*bytes)))
             hits.append(QFileInfo(name).completeBaseName());
-        if (lastText)
-            *lastText = text;
     }
     return hits;
 }

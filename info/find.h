@@ -2,15 +2,14 @@
 
 #include "ui_find.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringMatcher>
 #include <QStringView>
 #include <QWidget>
 
-// The hidden search editor of the full-text search: never shown, it holds
-// the text of the last page searched.
+// The hidden search editor, made with the other windows and never shown.
+// It holds nothing: the search reads each page, searches it and lets it go.
 class Teditform : public QWidget, public Ui::Teditform
 {
     Q_OBJECT
@@ -24,9 +23,8 @@ extern Teditform *editform;
 // Whole-word search without regard to case over the plain text of a file.
 namespace FindText {
 
-// A page's text: decoded by its byte-order mark, else as UTF-8 when the
-// bytes are valid UTF-8, else as Windows-1252.
-QString decodePage(const QByteArray &bytes);
+// The largest file searched; the page folder may hold pictures too.
+inline constexpr qint64 PageLimit = 32 * 1024 * 1024;
 
 // Letters and digits (æ, ø and å among them) make up words; everything
 // else parts them.
@@ -46,9 +44,10 @@ private:
 };
 
 // The files directly in the folder whose text holds the word as a whole
-// word, by name without folder and extension, read in name order. A file
-// that cannot be read is skipped. *lastText gets the text of the last file
-// read.
-QStringList findPages(const QString &folder, const QString &word, QString *lastText = nullptr);
+// word, by name without folder and extension, read in name order, each
+// decoded as a text file (TextFile::decode) and let go once searched. A file
+// that cannot be read, is no regular file or is larger than PageLimit is
+// skipped.
+QStringList findPages(const QString &folder, const QString &word);
 
 } // namespace FindText

@@ -712,11 +712,8 @@ void Tinfoform::FindTekst(const QString &S)
 
 int Tinfoform::FindDokumenter(const QString &S)
 {
-    QString lastText;
-    const QStringList hits = FindText::findPages(Mappe, S, &lastText);
+    const QStringList hits = FindText::findPages(Mappe, S);
     Findis->addItems(hits);
-    if (editform)
-        editform->RE->setPlainText(lastText);
     return int(hits.size());
 }
 

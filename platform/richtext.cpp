@@ -2,7 +2,6 @@
 #include "textfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTextDocument>
 
 // RichText::read is in rtfreader.cpp, RichText::write in rtfwriter.cpp.
@@ -10,13 +9,13 @@ namespace RichText {
 
 bool load(QTextDocument *document, const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = TextFile::readBytes(path, FileLimit);
+    if (!bytes) {
         if (error)
             *error = QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    read(document, file.readAll());
+    read(document, *bytes);
     return true;
 }
 

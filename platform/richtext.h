@@ -28,7 +28,9 @@ void read(QTextDocument *document, const QByteArray &bytes);
 QByteArray write(const QTextDocument *document);
 
 // The same on files; false (with a Danish message naming the file) when the
-// file cannot be read or written. Writing is whole or not at all.
+// file cannot be read or written. Only a regular file of at most FileLimit
+// bytes is read (links are followed); writing is whole or not at all.
+inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
 bool load(QTextDocument *document, const QString &path, QString *error = nullptr);
 bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);
 

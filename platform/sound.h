@@ -22,7 +22,7 @@ enum Mode { Blocking, Background };
 enum class Result {
     Played,        // the file played (blocking), or started to (background)
     DefaultPlayed, // the file could not be played; the default sound played in its place
-    NoFile,        // missing, a folder, or not readable
+    NoFile,        // missing, no regular file, larger than WavFile::FileLimit, or not readable
     BadFile,       // not a .wav file we can play
     NoDevice,      // no sound server, or it failed while playing
 };

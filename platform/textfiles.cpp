@@ -8,7 +8,31 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace TextFile {
+
+namespace {
+
+// The text of bytes without a byte-order mark that are valid UTF-8 and not
+// all ASCII. Windows-1252 text is all but never valid UTF-8: a letter such
+// as æ or å would have to be followed by signs from 0x80 to 0xBF (€, ½ and
+// the like), and ø never can be.
+std::optional<QString> utf8WithoutMark(const QByteArray &bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 QString decode(const QByteArray &bytes, Encoding *encoding)
 {
@@ -23,6 +47,9 @@ QString decode(const QByteArray &bytes, Encoding *encoding)
     } else if (bytes.startsWith("\xFE\xFF")) {
         found = Encoding::Utf16BE;
         text = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+    } else if (auto utf8 = utf8WithoutMark(bytes)) {
+        found = Encoding::Utf8WithoutMark;
+        text = std::move(*utf8);
     } else {
         text = Cp1252::decode(bytes);
     }
@@ -38,6 +65,8 @@ QByteArray encode(const QString &text, Encoding encoding)
         return Cp1252::encode(text);
     case Encoding::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8WithoutMark:
+        return text.toUtf8();
     case Encoding::Utf16LE:
         return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(text));
     case Encoding::Utf16BE:
@@ -75,13 +104,54 @@ QString joinLines(const QStringList &lines)
     return text;
 }
 
-std::optional<QStringList> read(const QString &path, Encoding *encoding)
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opening a named pipe waits for a writer, and a device may never end:
+    // only a regular file is opened.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxSize)
         return std::nullopt;
-    return splitLines(decode(file.readAll(), encoding));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    // Read in pieces against the limit, for a file that grows meanwhile
+    // (or tells a size of 0 and holds more).
+    QByteArray bytes;
+    bytes.reserve(info.size());
+    char piece[64 * 1024];
+    qint64 n = 0;
+    while ((n = file.read(piece, sizeof piece)) > 0) {
+        if (bytes.size() + n > maxSize)
+            return std::nullopt;
+        bytes.append(piece, n);
+    }
+    if (n < 0)
+        return std::nullopt;
+    return bytes;
 }
+
+std::optional<QStringList> read(const QString &path, Encoding *encoding, qint64 maxSize)
+{
+    const auto bytes = readBytes(path, maxSize);
+    if (!bytes)
+        return std::nullopt;
+    return splitLines(decode(*bytes, encoding));
+}
+
+namespace {
+
+// Whether the file's data reached the disk; a file system that cannot sync
+// counts as having done so.
+bool synced(int handle)
+{
+    int result = 0;
+    do
+        result = ::fsync(handle);
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL || errno == EROFS;
+}
+
+} // namespace
 
 QString writeError(const QString &path)
 {
@@ -90,8 +160,17 @@ QString writeError(const QString &path)
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Unbuffered, so that a write the disk refuses fails here. Buffered,
+    // Qt 6.4's commit() loses the error of its last flush and puts the
+    // short file in place of the old one. commit() also ignores a failed
+    // sync, where a file system that reports a full disk only then says so.
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+              && synced(file.handle());
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
     if (!ok && error)
         *error = writeError(path);
     return ok;

@@ -1,6 +1,7 @@
 #include "wavfile.h"
 
-#include <QFile>
+#include "textfiles.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -31,13 +32,13 @@ quint32 u32(const char *p)
 
 WavFile WavFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = TextFile::readBytes(path, FileLimit);
+    if (!bytes) {
         WavFile none;
         none.status = CannotOpen;
         return none;
     }
-    return fromBytes(file.readAll());
+    return fromBytes(*bytes);
 }
 
 WavFile WavFile::fromBytes(const QByteArray &bytes)

@@ -11,7 +11,8 @@ struct WavFile
 {
     enum Status {
         Ok,
-        CannotOpen,  // missing, a folder, or no permission
+        CannotOpen,  // missing, no regular file (a folder, a pipe, a device),
+                     // larger than FileLimit, or no permission
         NotPlayable, // not a .wav file, or one of a kind we cannot play
     };
 
@@ -21,6 +22,9 @@ struct WavFile
     int sampleRate = 0;
     int bytesPerSample = 0; // size of one sample's container
     QByteArray samples;     // whole frames, channels interleaved, little-endian
+
+    // Six minutes of CD sound; an alarm sound is far shorter.
+    static constexpr qint64 FileLimit = 64 * 1024 * 1024;
 
     // Reads a file on disk or in the program's resources (":/...").
     static WavFile read(const QString &path);

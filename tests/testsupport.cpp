@@ -6,7 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QString currentHome;
@@ -45,6 +52,78 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void addFileKindRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("normal file") << int(FileKind::Normal);
+    QTest::newRow("link to a normal file") << int(FileKind::LinkToNormal);
+    QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice);
+    QTest::newRow("named pipe") << int(FileKind::Pipe);
+    QTest::newRow("oversized") << int(FileKind::Oversized);
+    QTest::newRow("folder") << int(FileKind::Folder);
+}
+
+bool makeFileOfKind(FileKind kind, const QString &path, const QByteArray &bytes, qint64 oversize)
+{
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    switch (kind) {
+    case FileKind::Normal:
+        return writeFile(path, bytes);
+    case FileKind::LinkToNormal: {
+        // The target lies outside the file's folder, so that a listing of
+        // that folder holds the link alone.
+        const QString target = testHome() + "/.link-targets/" + QString::number(qHash(path)) + ".target";
+        QFile::remove(target);
+        return writeFile(target, bytes) && QFile::link(target, path);
+    }
+    case FileKind::LinkToDevice:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case FileKind::Pipe:
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case FileKind::Oversized: {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(oversize);
+    }
+    case FileKind::Folder:
+        return QDir().mkpath(path);
+    }
+    return false;
+}
+
+std::optional<bool> inChildWithFileSizeLimit(qint64 limit, const std::function<bool()> &save)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = rlim_t(limit);
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0)
+            _exit(2);
+        bool saved = true;
+        try {
+            saved = save();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
 MessageRecorder::MessageRecorder()

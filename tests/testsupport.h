@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+
 // Every test runs with HOME in a fresh temporary folder, so that nothing
 // touches a real user's files, and headless unless told otherwise.
 class TestEnvironment
@@ -25,6 +28,23 @@ QString testHome();
 // Small file helpers for fixtures.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// The kinds of file a reader meets: only the first two are read, the rest
+// are refused without being opened (a pipe would wait for a writer, a
+// device never ends).
+enum class FileKind { Normal, LinkToNormal, LinkToDevice, Pipe, Oversized, Folder };
+// Adds the int column "kind" and one row per kind, for a reader's table.
+void addFileKindRows();
+// Makes a file of the kind at `path`: the normal file (and the one a link
+// points to) holds `bytes`, the oversized one is a sparse file of
+// `oversize` bytes.
+bool makeFileOfKind(FileKind kind, const QString &path, const QByteArray &bytes, qint64 oversize);
+
+// Runs `save` in a child process whose files may grow to `limit` bytes and
+// no further, as on a full disk, without privileges: SIGXFSZ is ignored, so
+// a write past the limit fails instead of ending the process. The result
+// of `save` in the child, or nothing when the child did not run to its end.
+std::optional<bool> inChildWithFileSizeLimit(qint64 limit, const std::function<bool()> &save);
 
 // Collects the program's message boxes instead of showing them.
 class MessageRecorder

@@ -502,6 +502,42 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(mainform->alarmTekster + "0000-00-00-06-45.txt"));
     }
 
+    // A full disk (a file-size limit below the files' sizes): "Gem" reports
+    // the failure and leaves no empty file, and an alarm being replaced
+    // keeps both its files byte for byte.
+    void fullDiskSavesNothing_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new alarm") << false;
+        QTest::newRow("replacing an alarm") << true;
+    }
+    void fullDiskSavesNothing()
+    {
+        QFETCH(bool, existing);
+        CreateForms();
+        const QString name = "0000-00-00-06-45.txt";
+        if (existing) {
+            fillAlarm(0, "", "", "", "6", "45", "1", "Gammel");
+            egenskabsform->gemAlarm();
+        }
+        const QStringList folders = alarmFolders();
+        const QByteArray oldAlarm = readFile(mainform->alarmDir + name);
+        const QByteArray oldText = readFile(mainform->alarmTekster + name);
+        fillAlarm(0, "", "", "", "6", "45", "2", "Ny");
+        egenskabsform->alarmMemoNy->setPlainText("Kaffe");
+        const auto reported = inChildWithFileSizeLimit(4, [existing] {
+            if (existing)
+                answerNextQuestion(Svar::Ja);
+            MessageRecorder recorder;
+            egenskabsform->gemAlarm();
+            return recorder.messages.size() == 1 && recorder.messages.at(0).contains("kunne ikke gemmes");
+        });
+        QCOMPARE(reported, std::optional<bool>(true));
+        QCOMPARE(alarmFolders(), folders);
+        QCOMPARE(readFile(mainform->alarmDir + name), oldAlarm);
+        QCOMPARE(readFile(mainform->alarmTekster + name), oldText);
+    }
+
     // --- Reading the alarm files ---
 
     void allAlarms()

@@ -3,6 +3,7 @@
 #include "Struktur.h"
 
 #include "platform/cp1252.h"
+#include "platform/textfiles.h"
 
 #include <QDir>
 
@@ -101,6 +102,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark") << TextFile::encode(text, TextFile::Encoding::Utf8) << int(TextFile::Encoding::Utf8);
         QTest::newRow("UTF-16 mark")
             << TextFile::encode(text, TextFile::Encoding::Utf16LE) << int(TextFile::Encoding::Utf16LE);
+        QTest::newRow("UTF-8 from a Linux editor") << text.toUtf8() << int(TextFile::Encoding::Utf8WithoutMark);
     }
     void encodings()
     {
@@ -126,6 +128,69 @@ private Q_SLOTS:
             QCOMPARE(TStruktur::PageName(node), node->text(0));
         }
         QVERIFY(!tree.Modified());
+    }
+
+    // On a full disk the missing data file is not made at all (never
+    // empty), and the topics still open the pages named after them.
+    void dataFileNotMadeOnAFullDisk()
+    {
+        QVERIFY(writeFile(folder + "/struktur.txt", Cp1252::encode("Velkommen\r\n\tMål\r\n")));
+        const auto loaded = inChildWithFileSizeLimit(4, [this] {
+            TStruktur tree;
+            prepare(tree);
+            if (!tree.HentStruktur())
+                return false;
+            for (QTreeWidgetItem *node : tree.Nodes())
+                if (TStruktur::PageName(node) != node->text(0))
+                    return false;
+            return true;
+        });
+        QCOMPARE(loaded, std::optional<bool>(true));
+        QVERIFY(!QFileInfo::exists(folder + "/data.txt"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"struktur.txt"});
+    }
+
+    // The topic tree file: only a regular file up to the line files' limit
+    // is read; one too large for it gets the read message.
+    void treeFileKinds_data() { addFileKindRows(); }
+    void treeFileKinds()
+    {
+        QFETCH(int, kind);
+        const QString path = folder + "/struktur.txt";
+        QVERIFY(makeFileOfKind(FileKind(kind), path, "A\r\n\tB\r\n", TextFile::LineFileLimit + 1));
+        QVERIFY(writeFile(folder + "/data.txt", "1a\r\n2b\r\n"));
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        MessageRecorder recorder;
+        TStruktur tree;
+        prepare(tree);
+        QCOMPARE(tree.HentStruktur(), readable);
+        QCOMPARE(shape(tree), readable ? QStringLiteral("A|.B") : QString());
+        QCOMPARE(recorder.messages, kind == int(FileKind::Oversized)
+                                        ? QStringList{"Filen \"" + path + "\" kunne ikke læses."}
+                                        : QStringList{});
+    }
+
+    // The topic data file: one that cannot be read gives no pages, and is
+    // neither replaced nor made anew.
+    void dataFileKinds_data() { addFileKindRows(); }
+    void dataFileKinds()
+    {
+        QFETCH(int, kind);
+        QVERIFY(writeFile(folder + "/struktur.txt", "A\r\n\tB\r\n"));
+        QVERIFY(makeFileOfKind(FileKind(kind), folder + "/data.txt", "1a\r\n2b\r\n", TextFile::LineFileLimit + 1));
+        const QFileInfo before(folder + "/data.txt");
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        TStruktur tree;
+        prepare(tree);
+        QVERIFY(tree.HentStruktur());
+        QStringList pages;
+        for (QTreeWidgetItem *node : tree.Nodes())
+            pages.append(TStruktur::HasData(node) ? TStruktur::PageName(node) : QStringLiteral("-"));
+        QCOMPARE(pages, readable ? QStringList({"a", "b"}) : QStringList({"-", "-"}));
+        const QFileInfo after(folder + "/data.txt");
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.size(), before.size());
     }
 
     void dataLines_data()

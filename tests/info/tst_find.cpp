@@ -15,21 +15,6 @@ class TestFind : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void decodePage_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        const QString text = QStringLiteral("<p>Mål og Øre</p>");
-        QTest::newRow("UTF-8 with mark") << TextFile::encode(text, TextFile::Encoding::Utf8);
-        QTest::newRow("UTF-16 with mark") << TextFile::encode(text, TextFile::Encoding::Utf16LE);
-        QTest::newRow("valid UTF-8 without mark") << text.toUtf8();
-        QTest::newRow("Windows-1252") << Cp1252::encode(text);
-    }
-    void decodePage()
-    {
-        QFETCH(QByteArray, bytes);
-        QCOMPARE(FindText::decodePage(bytes), QStringLiteral("<p>Mål og Øre</p>"));
-    }
-
     void wholeWords_data()
     {
         QTest::addColumn<QString>("word");
@@ -71,9 +56,43 @@ private Q_SLOTS:
         QVERIFY(writeFile(folder + "/c.txt", "ALARM"));
         QVERIFY(writeFile(folder + "/d.html", "alarmer"));
         QVERIFY(writeFile(folder + "/under/e.html", "alarm"));
-        QString last;
-        QCOMPARE(FindText::findPages(folder, "alarm", &last), QStringList({"A", "b", "c"}));
-        QCOMPARE(last, QStringLiteral("alarmer"));
+        QCOMPARE(FindText::findPages(folder, "alarm"), QStringList({"A", "b", "c"}));
+    }
+
+    // Pages are decoded as text files: by their mark, else as UTF-8 when
+    // valid, else as Windows-1252.
+    void pageEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("<p>Mål og Øre</p>");
+        QTest::newRow("UTF-8 with mark") << TextFile::encode(text, TextFile::Encoding::Utf8);
+        QTest::newRow("UTF-16 with mark") << TextFile::encode(text, TextFile::Encoding::Utf16LE);
+        QTest::newRow("valid UTF-8 without mark") << text.toUtf8();
+        QTest::newRow("Windows-1252") << Cp1252::encode(text);
+    }
+    void pageEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString folder = testHome() + "/kodning";
+        QDir(folder).removeRecursively();
+        QVERIFY(writeFile(folder + "/side.html", bytes));
+        QCOMPARE(FindText::findPages(folder, "mål"), QStringList{"side"});
+        QCOMPARE(FindText::findPages(folder, "øre"), QStringList{"side"});
+    }
+
+    // Only regular files are searched, each up to the page limit; the
+    // others are passed over without being opened.
+    void onlyRegularFiles_data() { addFileKindRows(); }
+    void onlyRegularFiles()
+    {
+        QFETCH(int, kind);
+        const QString folder = testHome() + "/slags";
+        QDir(folder).removeRecursively();
+        QVERIFY(writeFile(folder + "/a.html", "alarm"));
+        QVERIFY(makeFileOfKind(FileKind(kind), folder + "/b.html", "alarm", FindText::PageLimit + 1));
+        QVERIFY(writeFile(folder + "/c.html", "alarm"));
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        QCOMPARE(FindText::findPages(folder, "alarm"), readable ? QStringList({"a", "b", "c"}) : QStringList({"a", "c"}));
     }
 
     void unreadablePageIsSkipped()

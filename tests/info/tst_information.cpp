@@ -444,8 +444,8 @@ private Q_SLOTS:
         for (int i = 0; i < infoform->Findis->count(); ++i)
             hits.append(infoform->Findis->item(i)->text());
         QCOMPARE(hits, QStringList({"Alarm oversigt", "Ny alarm", "Velkommen"}));
-        // The hidden editor holds the last file read.
-        QVERIFY(editform->RE->toPlainText().contains("Velkommen til Tidsvogter"));
+        // The search keeps no page's text once it has searched it.
+        QVERIFY(editform->RE->document()->isEmpty());
 
         // A hit from a file that is no page opens the page of its name.
         infoform->EditFind->setText("stopuret");

@@ -556,6 +556,42 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QLatin1String("x.rtf")), qPrintable(error));
     }
 
+    void loadsOnlyRegularFiles_data() { addFileKindRows(); }
+    void loadsOnlyRegularFiles()
+    {
+        QFETCH(int, kind);
+        const QString path = testHome() + "/slags/" + QTest::currentDataTag() + ".rtf";
+        QVERIFY(makeFileOfKind(FileKind(kind), path, "{\\rtf1 Vand}", RichText::FileLimit + 1));
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        QTextDocument doc;
+        doc.setPlainText("før");
+        QString error;
+        QCOMPARE(RichText::load(&doc, path, &error), readable);
+        QCOMPARE(doc.toPlainText(), readable ? QString("Vand") : QString("før"));
+        if (!readable)
+            QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
+    }
+
+    // A full disk: the save fails and the old file stays byte for byte.
+    void fullDiskKeepsOldFile()
+    {
+        const QString path = testHome() + "/fuld/Møde.rtf";
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QTextDocument doc;
+        doc.setPlainText("Gammel");
+        QVERIFY(RichText::save(&doc, path));
+        const QByteArray old = readFile(path);
+        doc.setPlainText(QString(2000, u'x'));
+        const auto saved = inChildWithFileSizeLimit(1000, [&] {
+            QString error;
+            return RichText::save(&doc, path, &error) || !error.contains("Møde.rtf");
+        });
+        QCOMPARE(saved, std::optional<bool>(false));
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"Møde.rtf"});
+    }
+
     // A second opinion on the writer: unrtf turns it into HTML.
     void unrtfAgrees()
     {

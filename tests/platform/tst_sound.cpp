@@ -339,6 +339,16 @@ private Q_SLOTS:
         QVERIFY2(standard.seconds() > 0.2 && standard.seconds() < 1.0, qPrintable(QString::number(standard.seconds())));
     }
 
+    void readsOnlyRegularFiles_data() { addFileKindRows(); }
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(int, kind);
+        const QString path = testHome() + "/slags/" + QTest::currentDataTag() + ".wav";
+        QVERIFY(makeFileOfKind(FileKind(kind), path, readFile(m_beep), WavFile::FileLimit + 1));
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        QCOMPARE(WavFile::read(path).status, readable ? WavFile::Ok : WavFile::CannotOpen);
+    }
+
     void samplesToFloat_data()
     {
         QTest::addColumn<QByteArray>("format");

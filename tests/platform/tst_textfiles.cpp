@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/textfiles.h"
 
+#include <QDir>
 #include <QFile>
 
 class TestTextFiles : public QObject
@@ -55,7 +56,17 @@ private Q_SLOTS:
                                      << int(TextFile::Encoding::Utf16LE);
         QTest::newRow("utf16be bom") << QByteArray("\xFE\xFF\x00\xE6", 4) << QStringList{"æ"}
                                      << int(TextFile::Encoding::Utf16BE);
-        QTest::newRow("utf8 without bom is cp1252") << QByteArray("\xC3\xA6") << QStringList{"Ã¦"} << ansi;
+        // Without a mark: UTF-8 when valid and not all ASCII, else Windows-1252.
+        const int utf8 = int(TextFile::Encoding::Utf8WithoutMark);
+        QTest::newRow("utf8 without bom") << QByteArray("M\xC3\xA5l\r\n\xC3\x98re\r\n") << QStringList{"Mål", "Øre"}
+                                          << utf8;
+        QTest::newRow("utf8 beyond the basic plane") << QByteArray("\xF0\x9F\x95\x90") << QStringList{"🕐"} << utf8;
+        QTest::newRow("ascii") << QByteArray("Kronu\r\n12:00") << QStringList{"Kronu", "12:00"} << ansi;
+        QTest::newRow("cp1252 letter before signs") << QByteArray("\xE6\x80!") << QStringList{"æ€!"} << ansi;
+        QTest::newRow("utf8 with one cp1252 byte") << QByteArray("\xC3\xA6 \xE6") << QStringList{"Ã¦ æ"} << ansi;
+        QTest::newRow("utf8 cut short") << QByteArray("a\xC3") << QStringList{"aÃ"} << ansi;
+        QTest::newRow("overlong utf8") << QByteArray("\xC0\xAF") << QStringList{"À¯"} << ansi;
+        QTest::newRow("utf8 surrogate") << QByteArray("\xED\xA0\x80") << QStringList{"í\u00A0€"} << ansi;
     }
     void readLines()
     {
@@ -69,6 +80,34 @@ private Q_SLOTS:
         QVERIFY(read.has_value());
         QCOMPARE(*read, lines);
         QCOMPARE(int(found), encoding);
+    }
+
+    // A file is written back in the encoding it was read in.
+    void writeBackInTheEncodingRead_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("Windows-1252") << int(TextFile::Encoding::Ansi) << QByteArray("M\xE5l");
+        QTest::newRow("UTF-8 with mark") << int(TextFile::Encoding::Utf8) << QByteArray("\xEF\xBB\xBFM\xC3\xA5l");
+        QTest::newRow("UTF-8 without mark") << int(TextFile::Encoding::Utf8WithoutMark) << QByteArray("M\xC3\xA5l");
+        QTest::newRow("UTF-16LE") << int(TextFile::Encoding::Utf16LE) << QByteArray("\xFF\xFEM\0\xE5\0l\0", 8);
+        QTest::newRow("UTF-16BE") << int(TextFile::Encoding::Utf16BE) << QByteArray("\xFE\xFF\0M\0\xE5\0l", 8);
+    }
+    void writeBackInTheEncodingRead()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, start);
+        const QString path = testHome() + "/tilbage.txt";
+        const QStringList lines{"Mål", "\tØre"};
+        QVERIFY(writeFile(path, TextFile::encode(TextFile::joinLines(lines), TextFile::Encoding(encoding))));
+        QVERIFY(readFile(path).startsWith(start));
+        TextFile::Encoding found = TextFile::Encoding::Ansi;
+        const auto read = TextFile::read(path, &found);
+        QCOMPARE(read.value(), lines);
+        QCOMPARE(int(found), encoding);
+        const QByteArray before = readFile(path);
+        QVERIFY(TextFile::write(path, *read, nullptr, found));
+        QCOMPARE(readFile(path), before);
     }
 
     void writeIsCp1252WithCrLf()
@@ -107,6 +146,74 @@ private Q_SLOTS:
     void missingFileIsNoList()
     {
         QVERIFY(!TextFile::read(testHome() + "/nothing.txt").has_value());
+    }
+
+    void readsOnlyRegularFiles_data() { addFileKindRows(); }
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(int, kind);
+        const QString path = testHome() + "/slags/" + QTest::currentDataTag();
+        QVERIFY(makeFileOfKind(FileKind(kind), path, "a\r\nb\r\n", TextFile::LineFileLimit + 1));
+        const bool readable = kind == int(FileKind::Normal) || kind == int(FileKind::LinkToNormal);
+        const auto lines = TextFile::read(path);
+        QCOMPARE(lines.has_value(), readable);
+        if (readable)
+            QCOMPARE(*lines, QStringList({"a", "b"}));
+        QCOMPARE(TextFile::readBytes(path, 100).has_value(), readable);
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("line file at its limit") << TextFile::LineFileLimit << TextFile::LineFileLimit << true;
+        QTest::newRow("line file a byte over") << TextFile::LineFileLimit + 1 << TextFile::LineFileLimit << false;
+        QTest::newRow("own limit") << qint64(10) << qint64(10) << true;
+        QTest::newRow("own limit, a byte over") << qint64(11) << qint64(10) << false;
+        QTest::newRow("empty file") << qint64(0) << qint64(0) << true;
+    }
+    void sizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        QFETCH(bool, read);
+        const QString path = testHome() + "/stor.txt";
+        QVERIFY(writeFile(path, QByteArray(size, 'x')));
+        const auto bytes = TextFile::readBytes(path, limit);
+        QCOMPARE(bytes.has_value(), read);
+        if (read)
+            QCOMPARE(bytes->size(), size);
+        if (limit == TextFile::LineFileLimit)
+            QCOMPARE(TextFile::read(path).has_value(), read);
+    }
+
+    // A full disk, or one over the size a process may write: the write
+    // fails and the old file stays byte for byte.
+    void fullDiskKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("newSize");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("over the limit") << 5000 << false;
+        QTest::newRow("a byte over") << 1001 << false;
+        QTest::newRow("within the limit") << 1000 << true;
+    }
+    void fullDiskKeepsOldFile()
+    {
+        QFETCH(int, newSize);
+        QFETCH(bool, fits);
+        const QString dir = testHome() + "/fuld";
+        QDir(dir).removeRecursively();
+        const QString path = dir + "/design.txt";
+        QVERIFY(writeFile(path, QByteArray(2000, 'g')));
+        const QByteArray old = readFile(path);
+        const QStringList lines{QString(newSize - 2, u'n')};
+        const auto saved = inChildWithFileSizeLimit(1000, [&] { return TextFile::write(path, lines); });
+        QVERIFY(saved.has_value());
+        QCOMPARE(*saved, fits);
+        QCOMPARE(readFile(path), fits ? TextFile::encode(TextFile::joinLines(lines), TextFile::Encoding::Ansi) : old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"design.txt"});
     }
 };
 
