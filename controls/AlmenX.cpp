@@ -514,6 +514,9 @@ bool TAlmenX::DeleteFiles(const QString &Bib, const QString &Ext, bool MedBib)
 
 qint32 TAlmenX::CountFiles(const QString &Bib)
 {
+    // An empty name names no folder (QDir would take the working folder).
+    if (Bib.isEmpty())
+        return 0;
     const QFileInfoList entries =
         QDir(Bib).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return qint32(std::count_if(entries.begin(), entries.end(), [](const QFileInfo &e) { return !almindeligMappe(e); }));

@@ -20,7 +20,8 @@ class QLineEdit;
 //
 // A digit is one of "0" to "9" and a letter one of "A" to "Z" or "a" to "z";
 // no other character belongs to any character set of these routines. Dates
-// are of the Gregorian calendar in the years 1 to 9999. The names depend on
+// follow the Gregorian calendar (29 February 1900 does not exist), and the
+// routines that reckon with a date take the years 1 to 9999. The names depend on
 // the component's Sprog; nothing else is kept between calls, and every
 // reading of the time comes from the program's one clock.
 class TAlmenX : public QObject
@@ -177,7 +178,7 @@ public:
     // empty Bib ("/" included) deletes nothing and gives false.
     static bool DeleteFiles(const QString &Bib, const QString &Ext, bool MedBib);
     // The entries of the folder that are not plain folders; 0 for a missing
-    // folder.
+    // folder or an empty name.
     static qint32 CountFiles(const QString &Bib);
     // Removes the plain folders below Dir, deepest and last first, with their
     // files; Dir and the files directly in it stay. Stops at a folder it

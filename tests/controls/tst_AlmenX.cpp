@@ -668,6 +668,7 @@ void TestAlmenX::countAndDeleteDir()
     QCOMPARE(TAlmenX::CountFiles(dir), 3);
     QCOMPARE(TAlmenX::CountFiles(dir + QStringLiteral("/")), 3);
     QCOMPARE(TAlmenX::CountFiles(dir + QStringLiteral("/mangler")), 0);
+    QCOMPARE(TAlmenX::CountFiles(QString()), 0);
 
     QVERIFY(!TAlmenX::DeleteDir(dir));
     QCOMPARE(entries(dir), QStringList({".skjult/", "A/", "en.txt", "to"}));
