@@ -1,20 +1,11 @@
 #include "Cirkel.h"
 
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/timers.h"
 
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-// Rounds to the nearest integer, halves to the even neighbour.
-int roundEven(long double v)
-{
-    return int(std::nearbyintl(v));
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- TCirkelVinkel
 
