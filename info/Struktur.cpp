@@ -457,31 +457,28 @@ void TStruktur::MusUp(int X, int Y, bool foerst)
 
 void TStruktur::moveNode(QTreeWidgetItem *node, QTreeWidgetItem *anchor, TNodeAttachMode mode)
 {
-    // The subtree keeps its open branches and its selection on the way.
-    struct State
-    {
-        QTreeWidgetItem *node;
-        bool expanded, selected;
-    };
-    QList<State> states;
+    // The subtree keeps its open branches on the way, and the tree its
+    // selection and current node.
+    QList<QTreeWidgetItem *> expanded;
     QList<QTreeWidgetItem *> pending{node};
     while (!pending.isEmpty()) {
         QTreeWidgetItem *n = pending.takeFirst();
-        states.append({n, n->isExpanded(), n->isSelected()});
+        if (n->isExpanded())
+            expanded.append(n);
         for (int i = 0; i < n->childCount(); ++i)
             pending.append(n->child(i));
     }
+    const QList<QTreeWidgetItem *> selected = selectedItems();
     QTreeWidgetItem *current = currentItem();
-    const bool currentMoves = current && within(current, node);
 
     QTreeWidgetItem *level = node->parent() ? node->parent() : invisibleRootItem();
     level->takeChild(level->indexOfChild(node));
     attach(this, node, anchor, mode);
 
-    for (const State &s : states) {
-        s.node->setExpanded(s.expanded);
-        s.node->setSelected(s.selected);
-    }
-    if (currentMoves)
-        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem *n : expanded)
+        n->setExpanded(true);
+    setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    clearSelection();
+    for (QTreeWidgetItem *n : selected)
+        n->setSelected(true);
 }
