@@ -14,7 +14,8 @@ enum TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert 
 // one line per topic in pre-order, each leading TAB or blank one level
 // deeper) into its nodes and gives each node its line of the topic data file
 // ("data.txt": an image digit followed by the page name), creating that file
-// from the tree when it is missing.
+// from the tree when it is missing. Its editing half adds, changes, deletes
+// and drag-moves topics and writes both files back.
 class TStruktur : public QTreeWidget
 {
     Q_OBJECT
