@@ -14,7 +14,8 @@ enum TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert 
 // one line per topic in pre-order, each leading TAB or blank one level
 // deeper) into its nodes and gives each node its line of the topic data file
 // ("data.txt": an image digit followed by the page name), creating that file
-// from the tree when it is missing.
+// from the tree when it is missing. Its editing half adds, changes, deletes
+// and drag-moves topics and writes both files back.
 class TStruktur : public QTreeWidget
 {
     Q_OBJECT
@@ -73,6 +74,44 @@ public:
     // The encoding the topic tree file was read in; the tree is written in it.
     TextFile::Encoding Encoding() const { return m_encoding; }
 
+    // The editing half, for whoever edits a help book; the information
+    // window keeps its tree read-only and calls none of it.
+
+    // Writes the topic data file (with DataOn) and then the topic tree file.
+    // False, with nothing written, without their paths; False with a message
+    // when a write fails, the files left as they were.
+    bool GemStruktur();
+    // Adds a node by Flytmode against the selected node (else the first),
+    // or changes the selected node. With DataOn its data is the image index
+    // followed by the page name; an index that is no single digit changes
+    // nothing. Then the whole tree is sorted, or saved, or marked modified.
+    void NyNode(const QString &tekst, const QString &side, int billede, bool sorter, bool gem);
+    void RedigerNode(const QString &tekst, const QString &side, int billede, bool sorter, bool gem);
+    // Deletes the selected node with its subtree; its page and its
+    // children's pages go to the trash. Nothing is saved.
+    void SletNode();
+    // Sends the file to the desktop's trash; True when it got there.
+    bool FileDeleteRB(const QString &filnavn);
+
+    // The selected node's page name; empty without DataOn or data.
+    QString SelectedData() const;
+    // Selects the first node (pre-order) whose page name is the file name
+    // without its folder and last extension; True when the selection
+    // changed. Only with DataOn.
+    bool setSelected(const QString &filnavn);
+    // The text of that node, which is selected too; empty without a match.
+    QString getNodeTekst(const QString &filnavn);
+    // Infomappe, "/", the parent's text and the node's text, ".", the
+    // extension; empty without a selection.
+    QString InfoFilnavn(const QString &extension) const;
+
+    // A drag-move, in viewport coordinates: MusDown starts one on any node
+    // but the first (or cancels one in progress), MusUp moves the dragged
+    // node by Flytmode against the node under the mouse, or before the
+    // first node of the tree when foerst is set.
+    void MusDown(int X, int Y);
+    void MusUp(int X, int Y, bool foerst);
+
     // A drag-move of the editing half is in progress, and its two nodes.
     bool MouseDown = false;
     QTreeWidgetItem *NodeDown = nullptr;
@@ -81,6 +120,13 @@ public:
 private:
     bool loadTree(const QStringList &lines, int *badLine);
     void setImage(QTreeWidgetItem *node, int index);
+    QTreeWidgetItem *selectedNode() const;
+    QTreeWidgetItem *nodeOfPage(const QString &filnavn) const;
+    void setNode(QTreeWidgetItem *node, const QString &side, int billede);
+    void moveNode(QTreeWidgetItem *node, QTreeWidgetItem *anchor, TNodeAttachMode mode);
+    void afterChange(bool sorter, bool gem);
+    void DeleteDataFile(QTreeWidgetItem *node);
+    void cancelDrag();
 
     QString FStrukturfile;
     QString FDatafile;

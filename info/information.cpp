@@ -3,6 +3,7 @@
 #include "egenskabsformUnit.h"
 #include "find.h"
 #include "main.h"
+#include "pagepath.h"
 #include "url.h"
 
 #include "platform/fonts.h"
@@ -34,17 +35,6 @@ long TEventObject::Invoke(int dispId)
 }
 
 namespace {
-
-// The path lies inside the folder (in it or below it), symbolic links
-// followed where the path exists.
-bool insideFolder(const QString &folder, const QString &path)
-{
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
-    if (!canonicalFolder.isEmpty() && !canonicalPath.isEmpty())
-        return canonicalPath.startsWith(canonicalFolder + u'/');
-    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + u'/');
-}
 
 // Two topics are the same when their letters A to Z agree without regard to
 // case and every other character agrees exactly.
@@ -423,11 +413,7 @@ bool Tinfoform::goToInfo(const QString &S)
 
 QString Tinfoform::pagePath(const QString &pageName) const
 {
-    // Page names written on Windows may part folders with a backslash.
-    QString name = pageName;
-    name.replace(u'\\', u'/');
-    const QString path = Struktur->Infomappe() + name + QStringLiteral(".html");
-    return insideFolder(Struktur->Infomappe(), path) ? path : QString();
+    return HelpBook::pagePath(Struktur->Infomappe(), pageName);
 }
 
 void Tinfoform::StrukturClick()
@@ -493,7 +479,7 @@ void Tinfoform::AgoExecute()
     // Only a regular file inside the page folder is opened; any other text
     // is searched for on the web.
     const QString file = Struktur->Infomappe() + text;
-    if (insideFolder(Struktur->Infomappe(), file) && QFileInfo(file).isFile())
+    if (HelpBook::insideFolder(Struktur->Infomappe(), file) && QFileInfo(file).isFile())
         Web->Navigate(QUrl::fromLocalFile(file));
     else
         Web->Navigate(SoegeAdresse(text));
