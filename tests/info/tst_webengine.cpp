@@ -1,6 +1,7 @@
 // The information window with the real Qt WebEngine, in a private X server:
 // a page of the help book completes, the link under the mouse shows in the
-// status bar, and a link that asks for a new window opens in the same view.
+// status bar, and a link that asks for a new window opens in the same view;
+// without its helper program the browser does not start.
 
 #include "helpbook.h"
 
@@ -105,6 +106,23 @@ private Q_SLOTS:
     {
         QVERIFY(!infoform->Web->engine());
         QCOMPARE(browserProcesses(), 0);
+    }
+
+    // Without its helper program Chromium would end the whole program; the
+    // browser tells so instead and loads nothing.
+    void noHelperProgram()
+    {
+        qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(testHome() + "/mangler/QtWebEngineProcess"));
+        MessageRecorder recorder;
+        {
+            TWebBrowser browser;
+            browser.Navigate(pageUrl("Velkommen.html"));
+            QVERIFY(qobject_cast<FakeBrowser *>(browser.engine()));
+        }
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        QCOMPARE(recorder.messages, QStringList{"Hjælpebogen kan ikke vises: browseren kan ikke starte."});
+        QCOMPARE(browserProcesses(), 0);
+        QVERIFY(TWebBrowser::webEngineCanStart());
     }
 
     void pageCompletes()
