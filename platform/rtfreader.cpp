@@ -901,7 +901,6 @@ private:
         else if (m_style.kind == StyleKind::Character)
             m_characterStyles.insert(m_style.number, m_style.def);
         m_style = StyleEntry();
-        m_lastFormatValid = false;
     }
 
     // The size a style gives, its own or that of the style it is based on;
