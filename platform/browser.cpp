@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // BrowserDocument
@@ -158,9 +161,49 @@ void TWebBrowser::setEngineFactory(EngineFactory factory)
     engineFactory = std::move(factory);
 }
 
+bool TWebBrowser::webEngineCanStart(uid_t effectiveUser, const QProcessEnvironment &environment,
+                                    const QStringList &helperFolders)
+{
+    const bool sandboxOff =
+        environment.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"))
+        || environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"))
+               .split(u' ', Qt::SkipEmptyParts)
+               .contains(QStringLiteral("--no-sandbox"));
+    if (effectiveUser == 0 && !sandboxOff)
+        return false;
+
+    const QString helper = QStringLiteral("QtWebEngineProcess");
+    QStringList candidates;
+    const QString variable = environment.value(QStringLiteral("QTWEBENGINEPROCESS_PATH"));
+    if (!variable.isEmpty())
+        candidates << variable;
+    else
+        for (const QString &folder : helperFolders)
+            candidates << folder + u'/' + helper;
+    // Qt takes the first that exists; one it cannot run starts no browser.
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QFileInfo info(candidate);
+        if (info.exists())
+            return info.isFile() && info.isExecutable();
+    }
+    return false;
+}
+
+bool TWebBrowser::webEngineCanStart()
+{
+    return webEngineCanStart(geteuid(), QProcessEnvironment::systemEnvironment(),
+                             {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath),
+                              QCoreApplication::applicationDirPath()});
+}
+
 BrowserEngine *TWebBrowser::makeWebEngine(QWidget *host)
 {
     using Maker = QObject *(*)(QWidget *);
+    // Chromium would take the whole program down with it.
+    if (!webEngineCanStart()) {
+        ShowMessage(QStringLiteral("Hjælpebogen kan ikke vises: browseren kan ikke starte."));
+        return new FakeBrowser(host);
+    }
     prepareSharedContext();
     QString error;
     for (const QString &path : modulePaths()) {

@@ -3,12 +3,15 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+#include <sys/types.h>
 
 // The embedded web browser of the information window: a widget that stands
 // where the browser goes and makes its engine (Qt WebEngine, or a fake in
@@ -140,6 +143,18 @@ public:
     // in a module that is loaded here, the first time; without it the
     // user is told and the browser stays blank.
     static BrowserEngine *makeWebEngine(QWidget *host);
+
+    // Whether Qt WebEngine can start without ending the process it is
+    // loaded into, as Chromium does when it runs as root with its sandbox
+    // (switched off by QTWEBENGINE_DISABLE_SANDBOX, whatever its value, or
+    // by --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS) and when its helper
+    // program QtWebEngineProcess is missing: at QTWEBENGINEPROCESS_PATH when
+    // that is set, else in the first of the folders that holds it.
+    static bool webEngineCanStart(uid_t effectiveUser, const QProcessEnvironment &environment,
+                                  const QStringList &helperFolders);
+    // The same for this process: Qt looks for the helper among its library
+    // executables and beside the program.
+    static bool webEngineCanStart();
 
 Q_SIGNALS:
     // A navigation starts; the document, if any, goes away right after.

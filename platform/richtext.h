@@ -15,7 +15,12 @@ class QTextDocument;
 // stops, bulleted paragraphs (a QTextList of disc style), tabs and line
 // breaks (U+2028). Text without a font or size of its own in the document
 // is written in the document's default font, as a rich edit writes the
-// font it shows.
+// font it shows; every size is written as the editor shows it, the
+// relative sizes of pasted HTML included.
+//
+// Read, text without a size of its own takes that of its style in the style
+// sheet, else RTF's 12 points; hidden text is left out, and a section or
+// page break right after a paragraph mark adds no paragraph.
 namespace RichText {
 
 // Replaces the document's content with the bytes read as RTF, or as plain

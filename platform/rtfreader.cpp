@@ -29,12 +29,17 @@ constexpr int MaxGroupDepth = 2048;
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxTwips = 32767;
 constexpr int MaxTabStops = 64;
+// The size of text for which neither the text nor its style gives one.
+constexpr int DefaultHalfPoints = 24;
+// Steps along a chain of styles based on each other before giving up.
+constexpr int MaxStyleChain = 16;
 
 // Where the text of a group goes.
 enum class Dest : quint8 {
     Text,       // the document
     FontTable,  // font names
     ColorTable, // colour entries
+    StyleSheet, // styles, of which the size is used
     PnText,     // the bullet or number a paragraph shows, written for readers without lists
     ListText,   // the same, as word processors with list tables write it
     Pn,         // the bullet or numbering definition of a paragraph
@@ -45,13 +50,15 @@ enum class PnKind : quint8 { None, Bullet, Numbered };
 struct CharProps
 {
     int font = -1; // font table number; -1 until \f: the default font
-    int halfPoints = 0; // 0: no size given, the document's default applies
+    int halfPoints = 0; // 0: no size given; the style's applies, else 12 points
+    int style = -1; // character style (\cs); -1: none
     int color = 0;
     int highlight = 0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool hidden = false;
     bool operator==(const CharProps &) const = default;
 };
 
@@ -63,8 +70,28 @@ struct ParaProps
     int first = 0;
     PnKind pn = PnKind::None;
     int ls = 0; // list of a list table; 0 = none
+    int style = 0; // paragraph style (\s); a paragraph names style 0 unless it names another
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     QList<QTextOption::Tab> tabs;
+};
+
+enum class StyleKind : quint8 { Paragraph, Character, Other };
+
+// What a style of the style sheet gives.
+struct StyleDef
+{
+    int halfPoints = 0; // 0: none of its own
+    int basedOn = -1;
+};
+
+// A style as the style sheet names it; a style without a number is
+// paragraph style 0.
+struct StyleEntry
+{
+    StyleKind kind = StyleKind::Paragraph;
+    int number = 0;
+    StyleDef def;
+    bool open = false; // something of it has been read
 };
 
 struct GroupState
@@ -77,19 +104,21 @@ struct GroupState
 
 enum class Kw : quint8 {
     // destinations
-    FontTable, ColorTable, PnText, ListText, Pn, Skip,
+    FontTable, ColorTable, StyleSheet, PnText, ListText, Pn, Skip,
     // document
     Deff, Uc, U, Bin,
     // character formatting
-    Plain, F, Fs, Cf, Highlight, B, I, Ul, UlNone, Strike,
+    Plain, F, Fs, Cf, Highlight, B, I, Ul, UlNone, Strike, V, Cs,
     // paragraph formatting
-    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Tx, Tqr, Tqc, Tqdec, Ls,
+    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Tx, Tqr, Tqc, Tqdec, Ls, S,
+    // inside the style sheet
+    SBasedOn, OtherStyle,
     // numbering inside \pn
     PnLvlBlt, PnLvlNumbered,
     // colour table
     Red, Green, Blue,
     // breaks and special characters
-    Par, Line, Tab, Char,
+    Par, Break, Line, Tab, Char,
 };
 
 struct KwInfo
@@ -105,13 +134,14 @@ const std::unordered_map<std::string_view, KwInfo> &keywords()
         const auto add = [&t](std::string_view name, Kw kw, char16_t ch = 0) { t.emplace(name, KwInfo{kw, ch}); };
         add("fonttbl", Kw::FontTable);
         add("colortbl", Kw::ColorTable);
+        add("stylesheet", Kw::StyleSheet);
         add("pntext", Kw::PnText);
         add("listtext", Kw::ListText);
         add("pn", Kw::Pn);
         // Groups whose content is no part of the visible text. The result
         // of a field (\fldrslt) is not among them: its text is shown.
         for (const char *name :
-             {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+             {"info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
               "footerr", "footerf", "footnote", "annotation", "xe", "tc", "txe", "rxe", "fldinst", "themedata",
               "colorschememapping", "datastore", "latentstyles", "listtable", "listoverridetable", "revtbl",
               "rsidtbl", "generator", "filetbl", "nonshppict", "shp", "shpinst", "pntxta", "pntxtb", "private",
@@ -138,6 +168,8 @@ const std::unordered_map<std::string_view, KwInfo> &keywords()
         add("ulnone", Kw::UlNone);
         add("strike", Kw::Strike);
         add("striked", Kw::Strike);
+        add("v", Kw::V);
+        add("cs", Kw::Cs);
         add("pard", Kw::Pard);
         add("ql", Kw::Ql);
         add("qr", Kw::Qr);
@@ -151,6 +183,10 @@ const std::unordered_map<std::string_view, KwInfo> &keywords()
         add("tqc", Kw::Tqc);
         add("tqdec", Kw::Tqdec);
         add("ls", Kw::Ls);
+        add("s", Kw::S);
+        add("sbasedon", Kw::SBasedOn);
+        add("ds", Kw::OtherStyle);
+        add("ts", Kw::OtherStyle);
         add("pnlvlblt", Kw::PnLvlBlt);
         for (const char *name : {"pnlvlbody", "pnlvlcont", "pnlvl", "pndec", "pnucltr", "pnucrm", "pnlcltr", "pnlcrm",
                                  "pnord", "pncard", "pnordt"})
@@ -158,8 +194,11 @@ const std::unordered_map<std::string_view, KwInfo> &keywords()
         add("red", Kw::Red);
         add("green", Kw::Green);
         add("blue", Kw::Blue);
-        for (const char *name : {"par", "sect", "page", "row", "nestrow"})
+        for (const char *name : {"par", "row", "nestrow"})
             add(name, Kw::Par);
+        // A section or page break ends the paragraph it comes in, if any.
+        add("sect", Kw::Break);
+        add("page", Kw::Break);
         add("line", Kw::Line);
         add("tab", Kw::Tab);
         add("cell", Kw::Tab);
@@ -323,6 +362,8 @@ private:
         const Dest dest = top().dest;
         if (dest == Dest::FontTable)
             commitFont();
+        else if (dest == Dest::StyleSheet)
+            commitStyle();
         if (m_excess > 0)
             --m_excess;
         else if (m_stack.size() > 2)
@@ -522,6 +563,33 @@ private:
                 return;
             }
             break;
+        case Dest::StyleSheet:
+            switch (kw) {
+            case Kw::S:
+            case Kw::Cs:
+            case Kw::OtherStyle:
+                m_style.kind = kw == Kw::S ? StyleKind::Paragraph : kw == Kw::Cs ? StyleKind::Character : StyleKind::Other;
+                m_style.number = index();
+                m_style.open = true;
+                return;
+            case Kw::SBasedOn:
+                m_style.def.basedOn = index();
+                m_style.open = true;
+                return;
+            case Kw::Fs:
+                if (n > 0)
+                    m_style.def.halfPoints = int(std::min<long long>(n, MaxHalfPoints));
+                m_style.open = true;
+                return;
+            case Kw::Skip:
+            case Kw::U:
+            case Kw::Uc:
+            case Kw::Bin:
+                break;
+            default:
+                return;
+            }
+            break;
         case Dest::Pn:
             if (kw == Kw::PnLvlBlt)
                 m_pnKind = PnKind::Bullet;
@@ -547,13 +615,19 @@ private:
             m_red = m_green = m_blue = 0;
             m_colorGiven = false;
             break;
+        case Kw::StyleSheet:
+            if (depth() <= 1)
+                break;
+            s.dest = Dest::StyleSheet;
+            m_style = StyleEntry();
+            break;
         case Kw::PnText:
         case Kw::ListText:
             if (depth() <= 1)
                 break;
             flush();
             s.dest = kw == Kw::PnText ? Dest::PnText : Dest::ListText;
-            m_listTextProps = s.chr;
+            m_listTextProps = shown(s);
             break;
         case Kw::Pn:
             if (depth() <= 1)
@@ -612,6 +686,15 @@ private:
         case Kw::Strike:
             s.chr.strike = on;
             break;
+        case Kw::V:
+            s.chr.hidden = on;
+            break;
+        case Kw::Cs:
+            s.chr.style = index();
+            break;
+        case Kw::S:
+            s.para.style = index();
+            break;
         case Kw::Pard:
             s.para = ParaProps();
             break;
@@ -660,6 +743,12 @@ private:
             if (s.dest == Dest::Text)
                 paragraph();
             break;
+        case Kw::Break:
+            // Right after a paragraph mark, or before any text, there is no
+            // paragraph to end.
+            if (s.dest == Dest::Text && (!m_run.isEmpty() || !(m_blockPending || m_cursor.document()->isEmpty())))
+                paragraph();
+            break;
         case Kw::Line:
             putChar(u'\u2028');
             break;
@@ -671,6 +760,8 @@ private:
             break;
         case Kw::PnLvlBlt:
         case Kw::PnLvlNumbered:
+        case Kw::SBasedOn:
+        case Kw::OtherStyle:
         case Kw::Red:
         case Kw::Green:
         case Kw::Blue:
@@ -701,6 +792,8 @@ private:
             return;
         }
         resolveSurrogate();
+        if (top().chr.hidden)
+            return;
         prepareRun();
         const qsizetype old = m_run.size();
         m_run.resize(old + (m_p - start));
@@ -753,6 +846,8 @@ private:
     {
         switch (top().dest) {
         case Dest::Text:
+            if (top().chr.hidden)
+                break;
             prepareRun();
             m_run += s;
             break;
@@ -774,6 +869,10 @@ private:
                 }
             }
             break;
+        case Dest::StyleSheet:
+            if (s.contains(u';'))
+                commitStyle();
+            break;
         case Dest::PnText:
         case Dest::ListText:
             m_listText += s;
@@ -792,14 +891,57 @@ private:
         m_lastFormatValid = false;
     }
 
+    // A style of the style sheet ends at its ';' or at the end of its group.
+    void commitStyle()
+    {
+        if (!m_style.open)
+            return;
+        if (m_style.kind == StyleKind::Paragraph)
+            m_paragraphStyles.insert(m_style.number, m_style.def);
+        else if (m_style.kind == StyleKind::Character)
+            m_characterStyles.insert(m_style.number, m_style.def);
+        m_style = StyleEntry();
+    }
+
+    // The size a style gives, its own or that of the style it is based on;
+    // 0 when none gives one.
+    static int styleHalfPoints(const QHash<int, StyleDef> &styles, int number)
+    {
+        for (int step = 0; step < MaxStyleChain && number >= 0; ++step) {
+            const auto it = styles.constFind(number);
+            if (it == styles.constEnd())
+                return 0;
+            if (it->halfPoints > 0)
+                return it->halfPoints;
+            number = it->basedOn;
+        }
+        return 0;
+    }
+
+    // The character properties of the group as shown: text without a size
+    // of its own takes that of its character style, else of its paragraph
+    // style, else RTF's default of 12 points.
+    CharProps shown(const GroupState &g) const
+    {
+        CharProps c = g.chr;
+        if (c.halfPoints <= 0)
+            c.halfPoints = styleHalfPoints(m_characterStyles, c.style);
+        if (c.halfPoints <= 0)
+            c.halfPoints = styleHalfPoints(m_paragraphStyles, g.para.style);
+        if (c.halfPoints <= 0)
+            c.halfPoints = DefaultHalfPoints;
+        return c;
+    }
+
     // --- building the document --------------------------------------------
 
     // Text is collected while its format stays the same.
     void prepareRun()
     {
-        if (!m_run.isEmpty() && m_runProps != top().chr)
+        const CharProps props = shown(top());
+        if (!m_run.isEmpty() && m_runProps != props)
             flush();
-        m_runProps = top().chr;
+        m_runProps = props;
     }
 
     void flush()
@@ -836,7 +978,7 @@ private:
         const ParaProps &pp = top().para;
         const bool bullet =
             pp.pn == PnKind::Bullet || (pp.pn != PnKind::Numbered && isBulletText(m_listText));
-        const QTextCharFormat markFormat = charFormat(top().chr);
+        const QTextCharFormat markFormat = charFormat(shown(top()));
 
         QTextBlockFormat bf;
         if (pp.alignment != Qt::AlignLeft)
@@ -941,6 +1083,10 @@ private:
     QList<std::optional<QColor>> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
+
+    QHash<int, StyleDef> m_paragraphStyles;
+    QHash<int, StyleDef> m_characterStyles;
+    StyleEntry m_style; // the style being read in the style sheet
 
     PnKind m_pnKind = PnKind::None;
     QString m_listText;

@@ -71,7 +71,6 @@ class Writer
 public:
     explicit Writer(const QTextDocument *document) : m_doc(document), m_default(document->defaultFont())
     {
-        m_defaultHalfPoints = std::clamp(halfPointsOf(m_default), 1, MaxHalfPoints);
         fontIndex(m_default.family()); // \deff0
         m_body.reserve(document->characterCount() + 1024);
     }
@@ -176,13 +175,10 @@ private:
             family = m_default.family();
         p.font = fontIndex(family);
 
-        if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
-            p.halfPoints = qRound(f.fontPointSize() * 2);
-        else if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
-            p.halfPoints = qRound(f.intProperty(QTextFormat::FontPixelSize) * 1.5);
-        else
-            p.halfPoints = m_defaultHalfPoints;
-        p.halfPoints = std::clamp(p.halfPoints, 1, MaxHalfPoints);
+        // The size the editor shows: the document resolves the format's
+        // font against its default font, with the relative sizes of HTML
+        // (headings, <big>, <font size>) applied.
+        p.halfPoints = std::clamp(halfPointsOf(f.font()), 1, MaxHalfPoints);
 
         p.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : m_default.bold();
         p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : m_default.italic();
@@ -371,7 +367,6 @@ private:
 
     const QTextDocument *m_doc;
     QFont m_default;
-    int m_defaultHalfPoints = 24;
     QByteArray m_body;
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;

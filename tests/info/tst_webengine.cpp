@@ -1,6 +1,7 @@
 // The information window with the real Qt WebEngine, in a private X server:
 // a page of the help book completes, the link under the mouse shows in the
-// status bar, and a link that asks for a new window opens in the same view.
+// status bar, and a link that asks for a new window opens in the same view;
+// without its helper program the browser does not start.
 
 #include "helpbook.h"
 
@@ -107,6 +108,23 @@ private Q_SLOTS:
         QCOMPARE(browserProcesses(), 0);
     }
 
+    // Without its helper program Chromium would end the whole program; the
+    // browser tells so instead and loads nothing.
+    void noHelperProgram()
+    {
+        qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(testHome() + "/mangler/QtWebEngineProcess"));
+        MessageRecorder recorder;
+        {
+            TWebBrowser browser;
+            browser.Navigate(pageUrl("Velkommen.html"));
+            QVERIFY(qobject_cast<FakeBrowser *>(browser.engine()));
+        }
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        QCOMPARE(recorder.messages, QStringList{"Hjælpebogen kan ikke vises: browseren kan ikke starte."});
+        QCOMPARE(browserProcesses(), 0);
+        QVERIFY(TWebBrowser::webEngineCanStart());
+    }
+
     void pageCompletes()
     {
         QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
@@ -164,6 +182,31 @@ private Q_SLOTS:
         // The page is recorded in the history when it is complete, which
         // may come after its title has changed.
         QTRY_COMPARE_WITH_TIMEOUT(urlform->urlListe->count(), 3, 10000);
+    }
+
+    // A page shows its picture from the book's picture folder and opens the
+    // page it links to. The page tells in its title whether its script could
+    // read a file outside the book and whether its picture came.
+    void picturesAndLinksOfAPage()
+    {
+        QVERIFY(writeFile(testHome() + "/hemmelig.txt", "hemmeligt"));
+        infoform->Edit->setText("Filadgang.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        const auto title = [] { return view()->property("title").toString(); };
+        QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("fil: ")) && !title().contains(QLatin1String("ukendt")),
+                                 10000);
+        QCOMPARE(title().section(QLatin1String(", "), 1), QStringLiteral("billede: vist"));
+        QEXPECT_FAIL("", "Local file access stays on for help pages: with it off, Qt WebEngine 6.4 loads neither "
+                         "pictures nor other pages from local files",
+                     Continue);
+        QCOMPARE(title().section(QLatin1String(", "), 0, 0), QStringLiteral("fil: afvist"));
+        QTRY_COMPARE_WITH_TIMEOUT(urlform->urlListe->count(), 4, 10000);
+
+        QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(160, 80));
+        QTRY_COMPARE_WITH_TIMEOUT(infoform->Edit->text(), QStringLiteral("Farver.html"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
+        QCOMPARE(complete.first().first().toUrl(), pageUrl("Farver.html"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -134,6 +135,58 @@ bool isAscii(const QByteArray &bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+const char *const NoUnrtf = "unrtf is not installed (tools/test installs it from tools/packages/test-rtf.txt)";
+
+// What unrtf makes of the RTF with the arguments; empty when unrtf is not
+// installed or fails.
+QString unrtf(const QByteArray &rtf, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (program.isEmpty())
+        return {};
+    const QString path = testHome() + "/unrtf.rtf";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return {};
+    file.close();
+    QProcess p;
+    p.start(program, arguments + QStringList{path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The paragraphs as unrtf reads them, a line each, with the point size
+// where it changes: "{12}Vi mødes {10}kl. 10" (unrtf output of our own,
+// tests/fixtures/rtf/unrtf/sizes.conf).
+QStringList unrtfSizes(const QByteArray &rtf)
+{
+    QString out = unrtf(rtf, {QStringLiteral("-P"), fixture("unrtf") + ":/usr/share/unrtf", QStringLiteral("-t"),
+                              QStringLiteral("sizes")});
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"));
+    static const QRegularExpression token(QStringLiteral("\\{([0-9.]+)\\}|&#([0-9]+);"));
+    out.remove(comment);
+    QString text;
+    QString size;
+    qsizetype done = 0;
+    for (auto it = token.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += out.mid(done, m.capturedStart() - done);
+        done = m.capturedEnd();
+        if (m.hasCaptured(2)) {
+            text += QString(QChar(char16_t(m.captured(2).toInt())));
+        } else if (m.captured(1) != size) {
+            size = m.captured(1);
+            text += m.captured();
+        }
+    }
+    text += out.mid(done);
+    QStringList lines = text.split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
 
 class TestRichText : public QObject
@@ -185,6 +238,15 @@ private Q_SLOTS:
         QTest::newRow("table cells as tabs") << header("\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c")
                                              << QStringList{"a\\tb\\t", "c"};
         QTest::newRow("text after the document is not read") << QByteArray("{\\rtf1 a}b") << QStringList{"a"};
+        QTest::newRow("a section break after a mark adds nothing") << header("a\\par \\sect\\sectd b\\par\\sect")
+                                                                 << QStringList{"a", "b"};
+        QTest::newRow("a section break ends a paragraph") << header("a\\sect b") << QStringList{"a", "b"};
+        QTest::newRow("a break before any text adds nothing") << header("\\sect\\page a") << QStringList{"a"};
+        QTest::newRow("a page break after a mark adds nothing") << header("a\\par\\page b") << QStringList{"a", "b"};
+        QTest::newRow("hidden text left out") << header("a{\\v b\\tab\\'e6\\u937?}c\\v d\\v0 e\\v f\\plain g")
+                                              << QStringList{"aceg"};
+        QTest::newRow("hidden text keeps its paragraph marks") << header("a{\\v b}\\par{\\v c}\\par d")
+                                                               << QStringList{"a", "", "d"};
         QTest::newRow("plain text, cp1252") << QByteArray("Hej\r\nm\xF8" "de\rx\ny") << QStringList{"Hej", "møde", "x", "y"};
         QTest::newRow("plain text, utf-8 mark") << QByteArray("\xEF\xBB\xBFm\xC3\xB8" "de") << QStringList{"møde"};
         QTest::newRow("plain text without control characters")
@@ -209,55 +271,63 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("font and size")
             << header("\\f0\\fs24 a\\f2\\fs21 b") << QStringList{"[] {Tahoma 12}a{Courier New 10.5}b"};
-        QTest::newRow("default font, no size") << header("a") << QStringList{"[] {Tahoma 7}a"};
-        QTest::newRow("no font table") << QByteArray("{\\rtf1 a}") << QStringList{"[] {Standard 7}a"};
+        QTest::newRow("default font, no size: 12 points") << header("a") << QStringList{"[] {Tahoma 12}a"};
+        QTest::newRow("no font table") << QByteArray("{\\rtf1 a}") << QStringList{"[] {Standard 12}a"};
         QTest::newRow("unknown font is the default")
-            << header("\\f9 a") << QStringList{"[] {Tahoma 7}a"};
+            << header("\\f9 a") << QStringList{"[] {Tahoma 12}a"};
         QTest::newRow("styles on and off")
             << header("\\b a\\b0\\i b\\i0\\ul c\\ulnone\\strike d\\strike0 e\\ul f\\ul0 g\\uldb h")
-            << QStringList{"[] {Tahoma 7 b}a{Tahoma 7 i}b{Tahoma 7 u}c{Tahoma 7 s}d{Tahoma 7}e{Tahoma 7 u}f{Tahoma 7}g{Tahoma 7 u}h"};
+            << QStringList{"[] {Tahoma 12 b}a{Tahoma 12 i}b{Tahoma 12 u}c{Tahoma 12 s}d{Tahoma 12}e{Tahoma 12 u}f{Tahoma 12}g{Tahoma 12 u}h"};
         QTest::newRow("groups restore")
-            << header("a{\\b\\fs40 b{\\i c}}d") << QStringList{"[] {Tahoma 7}a{Tahoma 20 b}b{Tahoma 20 b i}c{Tahoma 7}d"};
+            << header("a{\\b\\fs40 b{\\i c}}d") << QStringList{"[] {Tahoma 12}a{Tahoma 20 b}b{Tahoma 20 b i}c{Tahoma 12}d"};
         QTest::newRow("plain resets characters")
-            << header("\\b\\i\\f2\\fs30\\cf1 a\\plain b") << QStringList{"[] {Courier New 15 b i #ff0000}a{Tahoma 7}b"};
+            << header("\\b\\i\\f2\\fs30\\cf1 a\\plain b") << QStringList{"[] {Courier New 15 b i #ff0000}a{Tahoma 12}b"};
         QTest::newRow("colours; 0 is automatic")
             << header("\\cf1 a\\cf2 b\\cf0 c\\cf7 d\\highlight2 e\\highlight0 f\\cb1 g")
-            << QStringList{"[] {Tahoma 7 #ff0000}a{Tahoma 7 #0000ff}b{Tahoma 7}cd{Tahoma 7 bg#0000ff}e{Tahoma 7}f{Tahoma 7 bg#ff0000}g"};
+            << QStringList{"[] {Tahoma 12 #ff0000}a{Tahoma 12 #0000ff}b{Tahoma 12}cd{Tahoma 12 bg#0000ff}e{Tahoma 12}f{Tahoma 12 bg#ff0000}g"};
         QTest::newRow("a first colour that is given")
-            << QByteArray("{\\rtf1{\\colortbl\\red0\\green128\\blue0;}\\cf0 a}") << QStringList{"[] {Standard 7 #008000}a"};
+            << QByteArray("{\\rtf1{\\colortbl\\red0\\green128\\blue0;}\\cf0 a}") << QStringList{"[] {Standard 12 #008000}a"};
         QTest::newRow("alignment")
             << header("\\qc a\\par\\qr b\\par\\qj c\\par\\ql d\\par")
-            << QStringList{"[qc] {Tahoma 7}a", "[qr] {Tahoma 7}b", "[qj] {Tahoma 7}c", "[] {Tahoma 7}d"};
+            << QStringList{"[qc] {Tahoma 12}a", "[qr] {Tahoma 12}b", "[qj] {Tahoma 12}c", "[] {Tahoma 12}d"};
         QTest::newRow("paragraph format applies at the mark")
-            << header("a\\qc\\par b") << QStringList{"[qc] {Tahoma 7}a", "[qc] {Tahoma 7}b"};
+            << header("a\\qc\\par b") << QStringList{"[qc] {Tahoma 12}a", "[qc] {Tahoma 12}b"};
         QTest::newRow("pard resets the paragraph only")
-            << header("\\qc\\li720\\b a\\par\\pard b\\par") << QStringList{"[qc li=720] {Tahoma 7 b}a", "[] {Tahoma 7 b}b"};
+            << header("\\qc\\li720\\b a\\par\\pard b\\par") << QStringList{"[qc li=720] {Tahoma 12 b}a", "[] {Tahoma 12 b}b"};
         QTest::newRow("indents in twips")
             << header("\\li1440\\ri-300\\fi-720 a\\par\\pard\\fi283 b\\par")
-            << QStringList{"[li=1440 ri=-300 fi=-720] {Tahoma 7}a", "[fi=283] {Tahoma 7}b"};
+            << QStringList{"[li=1440 ri=-300 fi=-720] {Tahoma 12}a", "[fi=283] {Tahoma 12}b"};
         QTest::newRow("tab stops")
             << header("\\tx720\\tqr\\tx5000 a\\tab b\\par")
-            << QStringList{"[tab=720 tab=5000r] {Tahoma 7}a\\tb"};
+            << QStringList{"[tab=720 tab=5000r] {Tahoma 12}a\\tb"};
         QTest::newRow("bullets, rich edit style")
             << header("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 a\\par"
                       "{\\pntext\\f1\\'b7\\tab}b\\par\\pard c\\par")
-            << QStringList{"[li=720 bullet hang=-360] {Tahoma 7}a", "[li=720 bullet hang=-360] {Tahoma 7}b", "[] {Tahoma 7}c"};
+            << QStringList{"[li=720 bullet hang=-360] {Tahoma 12}a", "[li=720 bullet hang=-360] {Tahoma 12}b", "[] {Tahoma 12}c"};
         QTest::newRow("bullets, list table style")
             << header("{\\listtext\\f1 \\'b7\\tab}\\ls1\\fi-360\\li720 a\\par{\\listtext\\u8226 ?\\tab}b\\par")
-            << QStringList{"[li=720 bullet hang=-360] {Tahoma 7}a", "[li=720 bullet hang=-360] {Tahoma 7}b"};
+            << QStringList{"[li=720 bullet hang=-360] {Tahoma 12}a", "[li=720 bullet hang=-360] {Tahoma 12}b"};
         QTest::newRow("two lists apart")
             << header("{\\*\\pn\\pnlvlblt}a\\par\\pard b\\par{\\*\\pn\\pnlvlblt}c\\par")
-            << QStringList{"[bullet hang=0] {Tahoma 7}a", "[] {Tahoma 7}b", "[bullet hang=0] {Tahoma 7}c"};
+            << QStringList{"[bullet hang=0] {Tahoma 12}a", "[] {Tahoma 12}b", "[bullet hang=0] {Tahoma 12}c"};
         QTest::newRow("an empty line keeps its size")
             << header("\\fs20 a\\par\\fs48\\par\\fs20 b\\par")
             << QStringList{"[] {Tahoma 10}a", "[] {Tahoma 24}", "[] {Tahoma 10}b"};
+        QTest::newRow("style sizes: own, character style, paragraph style, based on")
+            << header("{\\stylesheet{\\fs20 Normal;}{\\s1\\sbasedon0\\fs32 H1;}{\\s2\\sbasedon1 H2;}"
+                      "{\\*\\cs5\\fs40 Big;}{\\s3\\sbasedon3 Loop;}{\\*\\ts6\\fs8 Table;}}"
+                      "a\\par\\s1 b{\\cs5 c}{\\fs30 d}\\par\\pard\\s2 e\\par\\pard\\s3 f\\par\\pard\\s6 g\\par")
+            << QStringList{"[] {Tahoma 10}a", "[] {Tahoma 16}b{Tahoma 20}c{Tahoma 15}d", "[] {Tahoma 16}e",
+                           "[] {Tahoma 12}f", "[] {Tahoma 12}g"};
+        QTest::newRow("a mark takes the size of its style")
+            << header("{\\stylesheet{\\s1\\fs32 H1;}}\\s1\\par a") << QStringList{"[] {Tahoma 16}", "[] {Tahoma 16}a"};
         QTest::newRow("font table entries without groups")
             << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 a}")
-            << QStringList{"[] {Courier New 7}a"};
+            << QStringList{"[] {Courier New 12}a"};
         QTest::newRow("the font name as given, alternatives left out")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0 Liberation Sans{\\*\\falt Arial};}{\\f1{\\*\\panose 00}Lucida Calligraphy;}}"
                           "\\f0 a\\f1 b}")
-            << QStringList{"[] {Liberation Sans 7}a{Lucida Calligraphy 7}b"};
+            << QStringList{"[] {Liberation Sans 12}a{Lucida Calligraphy 12}b"};
     }
     void readFormats()
     {
@@ -319,6 +389,74 @@ private Q_SLOTS:
         QCOMPARE(describe(doc), lines);
         QVERIFY(!doc.isModified());
         QVERIFY(!doc.isUndoAvailable());
+    }
+
+    // Documents of other programs: read as those programs show them, and
+    // written so that the saved file shows the same again, read here and in
+    // unrtf.
+    void otherPrograms_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("unrtfLines");
+        QTest::newRow("no size: 12 points")
+            << "unsized.rtf"
+            << QStringList{"[qc] {Helvetica 18 b}Møde om køkkenet",
+                           "[] {Helvetica 12}Vi mødes {Helvetica 12 i}torsdag{Helvetica 12} kl. 10 hos Bjørn.",
+                           "[] {Helvetica 12}Koden er {Courier 12}1234{Helvetica 12}."}
+            << QStringList{"{18}Møde om køkkenet", "{12}Vi mødes torsdag kl. 10 hos Bjørn.", "Koden er 1234."};
+        QTest::newRow("style sheet sizes")
+            << "styles.rtf"
+            << QStringList{"[] {Times New Roman 16 b}Overskrift", "[] {Times New Roman 16 b}Underoverskrift",
+                           "[] {Times New Roman 10}Brødtekst med {Times New Roman 20}stor{Times New Roman 10} tekst og "
+                           "{Times New Roman 14}egen størrelse{Times New Roman 10}.",
+                           "[] {Times New Roman 12}Ukendt typografi"}
+            << QStringList{"{16}Overskrift", "Underoverskrift",
+                           "{10}Brødtekst med {20}stor{10} tekst og {14}egen størrelse{10}.", "{12}Ukendt typografi"};
+        QTest::newRow("hidden text")
+            << "hidden.rtf"
+            << QStringList{"[] {Arial 10}Synlig tekst", "[] {Arial 10}Også her igen.", "[] {Arial 10}",
+                           "[] {Arial 10}Slut."}
+            << QStringList{"{10}Synlig tekst", "Også her igen.", "", "Slut."};
+        QTest::newRow("section and page breaks")
+            << "sections.rtf"
+            << QStringList{"[] {Calibri 11}Første afsnit", "[] {Calibri 11}Andet afsnit",
+                           "[] {Calibri 11}Tredje afsnit uden afslutning", "[] {Calibri 11}Fjerde afsnit",
+                           "[] {Calibri 11}Femte"}
+            << QStringList{"{11}Første afsnit", "Andet afsnit", "Tredje afsnit uden afslutning", "Fjerde afsnit",
+                           "Femte"};
+        // Headings, <big>, <font size> and <small> are sizes relative to
+        // the editor's 10 points.
+        QTest::newRow("pasted HTML")
+            << "pasted.html"
+            << QStringList{"[] {Tahoma 20 b}Overskrift",
+                           "[] {Tahoma 10}Brødtekst med {Tahoma 12}stor{Tahoma 10}, {Tahoma 15}størrelse 5{Tahoma 10} "
+                           "og {Tahoma 8}lille{Tahoma 10} tekst.",
+                           "[] {Tahoma 12 b}Mindre overskrift", "[] {Tahoma 14}Fjorten punkter"}
+            << QStringList{"{20}Overskrift", "{10}Brødtekst med {12}stor{10}, {15}størrelse 5{10} og {8}lille{10} tekst.",
+                           "{12}Mindre overskrift", "{14}Fjorten punkter"};
+    }
+    void otherPrograms()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, unrtfLines);
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
+        if (file.endsWith(QLatin1String(".html"))) {
+            // As the editor pastes it.
+            const QString html = QString::fromUtf8(readFile(fixture(file))).trimmed();
+            QTextCursor(&doc).insertFragment(QTextDocumentFragment::fromHtml(html, &doc));
+        } else {
+            QVERIFY(RichText::load(&doc, fixture(file)));
+            QCOMPARE(describe(doc), lines);
+        }
+        const QByteArray written = RichText::write(&doc);
+        QScopedPointer<QTextDocument> back(readDoc(written));
+        QCOMPARE(describe(*back), lines);
+        if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+            QSKIP(NoUnrtf);
+        QCOMPARE(unrtfSizes(written), unrtfLines);
     }
 
     // Read, written and read again: the same text and formats, and the
@@ -595,9 +733,8 @@ private Q_SLOTS:
     // A second opinion on the writer: unrtf turns it into HTML.
     void unrtfAgrees()
     {
-        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-        if (unrtf.isEmpty())
-            QSKIP("unrtf is not installed (tools/test installs it from tools/packages/test-rtf.txt)");
+        if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+            QSKIP(NoUnrtf);
         QTextDocument doc;
         doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 10));
         QTextCursor c(&doc);
@@ -619,14 +756,8 @@ private Q_SLOTS:
         c.insertText(QStringLiteral(" og "), plain);
         c.insertText(QStringLiteral("blå"), blue);
         c.insertText(QStringLiteral(" ÆØÅ €"), plain);
-        const QString path = testHome() + "/unrtf.rtf";
-        QVERIFY(RichText::save(&doc, path));
-
-        QProcess p;
-        p.start(unrtf, {QStringLiteral("--html"), path});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QString html = unrtf(RichText::write(&doc), {QStringLiteral("--html")});
+        QVERIFY(!html.isEmpty());
         const QString text = QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
         QVERIFY2(text.contains(QStringLiteral("Blåbærgrød og fed og kursiv")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Rød og blå ÆØÅ €")), qPrintable(text));
