@@ -354,6 +354,8 @@ void Tinfoform::LoadStruktur()
     Struktur->SetDatafile(bog + QStringLiteral("/data.txt"));
     Struktur->SetInfomappe(bog + QStringLiteral("/tekstfiler/"));
     Struktur->SetHtmlmappe(Struktur->Infomappe() + QStringLiteral("Design og funktioner/"));
+    // The pages and their pictures lie in the book's folder; nothing else local is shown.
+    Web->SetLocalFolder(bog, HelpBook::insideFolder);
     Struktur->HentStruktur();
     setWindowTitle(strukturnavn);
 }

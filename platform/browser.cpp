@@ -33,6 +33,24 @@ void BrowserDocument::mouseOver(const BrowserElement &element)
 }
 
 // ---------------------------------------------------------------------------
+// BrowserEngine
+
+void BrowserEngine::setLocalFolder(const QString &folder, const InsideFolder &inside)
+{
+    m_localFolder = folder;
+    m_insideFolder = inside;
+}
+
+bool BrowserEngine::mayLoad(const QUrl &url, bool byScript) const
+{
+    if (!url.isLocalFile())
+        return true;
+    if (byScript)
+        return false;
+    return !m_insideFolder || m_insideFolder(m_localFolder, url.toLocalFile());
+}
+
+// ---------------------------------------------------------------------------
 // FakeBrowser
 
 FakeBrowser::FakeBrowser(QWidget *host) : BrowserEngine(host), m_view(new QWidget(host))
@@ -108,6 +126,8 @@ public:
         connect(m_engine, SIGNAL(newWindowRequested(QUrl, bool)), this, SIGNAL(newWindowRequested(QUrl, bool)));
         connect(m_engine, SIGNAL(mouseOver(QString, QString, QString, QString)), this,
                 SLOT(engineMouseOver(QString, QString, QString, QString)));
+        // The module asks this engine about every request of its pages.
+        QMetaObject::invokeMethod(m_engine, "setRequestFilter", Q_ARG(QObject *, this));
     }
     ~ModuleBrowser() override { delete m_engine; }
 
@@ -225,12 +245,21 @@ BrowserEngine *TWebBrowser::makeWebEngine(QWidget *host)
 void TWebBrowser::makeEngine()
 {
     m_engine = engineFactory ? engineFactory(this) : makeWebEngine(this);
+    m_engine->setLocalFolder(m_localFolder, m_insideFolder);
     if (QWidget *view = m_engine->view())
         layout()->addWidget(view);
     connect(m_engine, &BrowserEngine::loadStarted, this, &TWebBrowser::engineLoadStarted);
     connect(m_engine, &BrowserEngine::loadFinished, this, &TWebBrowser::engineLoadFinished);
     connect(m_engine, &BrowserEngine::mouseOver, this, &TWebBrowser::engineMouseOver);
     connect(m_engine, &BrowserEngine::newWindowRequested, this, &TWebBrowser::NewWindow2);
+}
+
+void TWebBrowser::SetLocalFolder(const QString &folder, const InsideFolder &inside)
+{
+    m_localFolder = folder;
+    m_insideFolder = inside;
+    if (m_engine)
+        m_engine->setLocalFolder(folder, inside);
 }
 
 void TWebBrowser::Navigate(const QUrl &url)

@@ -65,6 +65,9 @@ private:
     std::unique_ptr<BrowserEventSink> m_onMouseOver;
 };
 
+// Whether a path lies inside a folder (in it or below it).
+using InsideFolder = std::function<bool(const QString &folder, const QString &path)>;
+
 // The engine behind the browser widget.
 class BrowserEngine : public QObject
 {
@@ -72,6 +75,15 @@ class BrowserEngine : public QObject
 
 public:
     using QObject::QObject;
+
+    // Pages may load local files only from this folder, as the predicate
+    // judges; until a folder is given, any local file loads. A page's
+    // scripts never read local files, wherever they lie.
+    void setLocalFolder(const QString &folder, const InsideFolder &inside);
+    // Whether a page may load the address: a script's request for it
+    // (XMLHttpRequest or fetch) or any other (a page, frame, picture, ...).
+    // Addresses on the web always load.
+    Q_INVOKABLE bool mayLoad(const QUrl &url, bool byScript) const;
 
     // The widget that shows the pages, or none.
     virtual QWidget *view() const = 0;
@@ -85,6 +97,10 @@ Q_SIGNALS:
     void mouseOver(const BrowserElement &element);
     // The page asks for a new window for this address.
     void newWindowRequested(const QUrl &url, bool userInitiated);
+
+private:
+    QString m_localFolder;
+    InsideFolder m_insideFolder;
 };
 
 // An engine for unit tests: records the navigations and completes them
@@ -130,6 +146,8 @@ public:
 
     // Loads the address, making the engine first when there is none yet.
     void Navigate(const QUrl &url);
+    // Pages may load local files only from this folder (see BrowserEngine).
+    void SetLocalFolder(const QString &folder, const InsideFolder &inside);
     // The engine, or none before the first navigation.
     BrowserEngine *engine() const { return m_engine; }
     // The completed document, or none while a navigation runs.
@@ -173,4 +191,6 @@ private:
 
     BrowserEngine *m_engine = nullptr;
     QPointer<BrowserDocument> m_document;
+    QString m_localFolder;
+    InsideFolder m_insideFolder;
 };

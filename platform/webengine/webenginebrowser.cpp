@@ -3,7 +3,9 @@
 // navigates: until then neither Qt WebEngine nor its graphics set-up is in
 // the process. The program speaks to it through Qt's meta-objects only (see
 // platform/browser.cpp): one exported function makes the engine, whose
-// invokable navigate() and signals carry plain Qt types.
+// invokable navigate() and signals carry plain Qt types. What a page may
+// load is the program's to say: every request of a page goes to the
+// program's engine, and one it refuses is blocked.
 
 #include <QFile>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -70,6 +73,30 @@ QString webChannelScript()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Asks the program's engine about every request of the profile's pages
+// (Qt calls it on the program's main thread). XMLHttpRequest and fetch()
+// both come as XHR requests.
+class RequestFilter : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void setFilter(QObject *filter) { m_filter = filter; }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const bool byScript = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr;
+        bool allowed = true;
+        if (m_filter)
+            QMetaObject::invokeMethod(m_filter, "mayLoad", Qt::DirectConnection, Q_RETURN_ARG(bool, allowed),
+                                      Q_ARG(QUrl, info.requestUrl()), Q_ARG(bool, byScript));
+        info.block(!allowed);
+    }
+
+private:
+    QPointer<QObject> m_filter;
+};
+
 class WebEngineBrowser : public QObject
 {
     Q_OBJECT
@@ -82,6 +109,9 @@ public:
           m_profile(new QWebEngineProfile(this)),
           m_view(new QWebEngineView(host))
     {
+        // The filter lives as long as its profile.
+        m_requestFilter = new RequestFilter(m_profile);
+        m_profile->setUrlRequestInterceptor(m_requestFilter);
         auto *page = new QWebEnginePage(m_profile, m_view);
         m_view->setPage(page);
 
@@ -116,6 +146,9 @@ public:
 
     QWidget *view() const { return m_view; }
     Q_INVOKABLE void navigate(const QUrl &url) { m_view->load(url); }
+    // The object whose invokable mayLoad(QUrl, bool byScript) decides
+    // whether a request of a page goes through.
+    Q_INVOKABLE void setRequestFilter(QObject *filter) { m_requestFilter->setFilter(filter); }
 
 Q_SIGNALS:
     void loadStarted();
@@ -126,6 +159,7 @@ Q_SIGNALS:
 
 private:
     QWebEngineProfile *m_profile;
+    RequestFilter *m_requestFilter;
     QPointer<QWebEngineView> m_view;
 };
 

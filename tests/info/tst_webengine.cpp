@@ -1,12 +1,15 @@
 // The information window with the real Qt WebEngine, in a private X server:
 // a page of the help book completes, the link under the mouse shows in the
 // status bar, and a link that asks for a new window opens in the same view;
-// without its helper program the browser does not start.
+// a page shows the book's pictures and opens its pages, but nothing local
+// outside the book, and its scripts read no local file; without its helper
+// program the browser does not start.
 
 #include "helpbook.h"
 
 #include "e2e/xvfbsession.h"
 #include "kronu.h"
+#include "pagepath.h"
 #include "url.h"
 
 #include "platform/datafolder.h"
@@ -87,6 +90,18 @@ bool hoverShows(const QString &id, const QString &text)
         10000);
 }
 
+// The installed book's folder, and a picture beside it, outside the book,
+// that the book's picture folder links to.
+QString bookFolder()
+{
+    return testHome() + QStringLiteral("/Kronumappe/Struktur/Tidsvogter");
+}
+
+QString outsidePicture()
+{
+    return testHome() + QStringLiteral("/Kronumappe/Struktur/ude.png");
+}
+
 } // namespace
 
 class TestWebEngine : public QObject
@@ -98,6 +113,8 @@ private Q_SLOTS:
     {
         DataFolder::setLoginNameOverride(QStringLiteral("anna"));
         installHelpBook();
+        QVERIFY(QFile::copy(bookFolder() + "/Billeder/ur.png", outsidePicture()));
+        QVERIFY(QFile::link(outsidePicture(), bookFolder() + "/Billeder/genvej.png"));
         CreateForms();
     }
     void cleanupTestCase() { DestroyForms(); }
@@ -184,9 +201,45 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(urlform->urlListe->count(), 3, 10000);
     }
 
+    // What a page may load, as the browser judges it for the book's folder.
+    void whatAPageMayLoad_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("byScript");
+        QTest::addColumn<bool>("allowed");
+        const QString book = bookFolder();
+        const auto file = [](const QString &path) { return QUrl::fromLocalFile(path); };
+        QTest::newRow("a page of the book") << book << file(book + "/tekstfiler/Farver.html") << false << true;
+        QTest::newRow("a picture of the book") << book << file(book + "/Billeder/ur.png") << false << true;
+        QTest::newRow("a missing file of the book") << book << file(book + "/Billeder/ny.png") << false << true;
+        QTest::newRow("a script reading the book") << book << file(book + "/tekstfiler/noter.txt") << true << false;
+        QTest::newRow("a picture beside the book") << book << file(outsidePicture()) << false << false;
+        QTest::newRow("out by ..") << book << file(book + "/tekstfiler/../../ude.png") << false << false;
+        QTest::newRow("out by a link") << book << file(book + "/Billeder/genvej.png") << false << false;
+        QTest::newRow("a folder of a like name") << book << file(book + "2/ur.png") << false << false;
+        QTest::newRow("the system's files") << book << QUrl("file:///etc/hostname") << false << false;
+        QTest::newRow("the web") << book << QUrl("https://example.com/a.png") << false << true;
+        QTest::newRow("the web, by script") << book << QUrl("https://example.com/data") << true << true;
+        QTest::newRow("no folder given") << QString() << file(outsidePicture()) << false << true;
+        QTest::newRow("no folder given, by script") << QString() << file(outsidePicture()) << true << false;
+    }
+    void whatAPageMayLoad()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QUrl, url);
+        QFETCH(bool, byScript);
+        QFETCH(bool, allowed);
+        FakeBrowser engine(nullptr);
+        if (!folder.isEmpty())
+            engine.setLocalFolder(folder, HelpBook::insideFolder);
+        QCOMPARE(engine.mayLoad(url, byScript), allowed);
+    }
+
     // A page shows its picture from the book's picture folder and opens the
-    // page it links to. The page tells in its title whether its script could
-    // read a file outside the book and whether its picture came.
+    // page it links to, but shows no picture from outside the book. The
+    // page tells in its title what its script could read and which of its
+    // pictures came.
     void picturesAndLinksOfAPage()
     {
         QVERIFY(writeFile(testHome() + "/hemmelig.txt", "hemmeligt"));
@@ -195,11 +248,8 @@ private Q_SLOTS:
         const auto title = [] { return view()->property("title").toString(); };
         QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("fil: ")) && !title().contains(QLatin1String("ukendt")),
                                  10000);
-        QCOMPARE(title().section(QLatin1String(", "), 1), QStringLiteral("billede: vist"));
-        QEXPECT_FAIL("", "Local file access stays on for help pages: with it off, Qt WebEngine 6.4 loads neither "
-                         "pictures nor other pages from local files",
-                     Continue);
-        QCOMPARE(title().section(QLatin1String(", "), 0, 0), QStringLiteral("fil: afvist"));
+        QCOMPARE(title(), QStringLiteral("fil: afvist, hent: afvist, noter: afvist, "
+                                         "billede: vist, ude: mangler, genvej: mangler"));
         QTRY_COMPARE_WITH_TIMEOUT(urlform->urlListe->count(), 4, 10000);
 
         QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
@@ -207,6 +257,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(infoform->Edit->text(), QStringLiteral("Farver.html"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
         QCOMPARE(complete.first().first().toUrl(), pageUrl("Farver.html"));
+    }
+
+    // A local page outside the book does not load, even when asked for.
+    void noPageOutsideTheBook()
+    {
+        const QString page = testHome() + "/ude.html";
+        QVERIFY(writeFile(page, "<html><head><title>ude</title></head><body>ude</body></html>"));
+        QSignalSpy finished(infoform->Web->engine(), &BrowserEngine::loadFinished);
+        infoform->Web->Navigate(QUrl::fromLocalFile(page));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(finished.first().at(0).toUrl(), QUrl::fromLocalFile(page));
+        QCOMPARE(finished.first().at(1).toBool(), false);
+        QVERIFY(view()->property("title").toString() != QLatin1String("ude"));
     }
 };
 
