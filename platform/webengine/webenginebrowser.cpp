@@ -87,9 +87,11 @@ public:
     {
         const bool byScript = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr;
         bool allowed = true;
-        if (m_filter)
-            QMetaObject::invokeMethod(m_filter, "mayLoad", Qt::DirectConnection, Q_RETURN_ARG(bool, allowed),
-                                      Q_ARG(QUrl, info.requestUrl()), Q_ARG(bool, byScript));
+        // A filter that cannot answer lets nothing through.
+        if (m_filter
+            && !QMetaObject::invokeMethod(m_filter, "mayLoad", Qt::DirectConnection, Q_RETURN_ARG(bool, allowed),
+                                          Q_ARG(QUrl, info.requestUrl()), Q_ARG(bool, byScript)))
+            allowed = false;
         info.block(!allowed);
     }
 
