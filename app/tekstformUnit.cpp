@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 Ttekstform *tekstform = nullptr;
 
@@ -115,16 +116,26 @@ void Ttekstform::opdaterHandlinger()
     Action4->setEnabled(antal - 1 > loadIndex);
 }
 
+// The file is read and indented in a document of its own, which the window
+// then shows: a shown document would be laid out anew at every step.
 bool Ttekstform::visFil(const QString &path)
 {
-    if (!RichText::load(infoTekst->document(), path)) {
-        infoTekst->clear();
-        return false;
-    }
-    indryk(infoTekst->document());
+    auto *document = new QTextDocument(infoTekst);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(infoTekst->document()->defaultFont());
+    const bool read = RichText::load(document, path);
+    if (read)
+        indryk(document);
+    else
+        document->clear();
+    // The editor frees its first document itself; those made here are
+    // freed here.
+    QTextDocument *old = infoTekst->document()->parent() == infoTekst ? infoTekst->document() : nullptr;
+    infoTekst->setDocument(document);
+    delete old;
     infoTekst->moveCursor(QTextCursor::Start);
     infoTekst->ensureCursorVisible();
-    return true;
+    return read;
 }
 
 void Ttekstform::loadInfoTekst()
