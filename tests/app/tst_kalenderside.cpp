@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "app/spmsvar.h"
+
 #include "egenskabsformUnit.h"
 #include "kalenderside.h"
 #include "kronu.h"
@@ -23,19 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-enum class Svar { Ja, Nej };
-
-// Answers the question dialog when it shows; *asked gets its lines.
-void answerNextQuestion(Svar svar, QStringList *asked = nullptr)
-{
-    QTimer::singleShot(0, [svar, asked] {
-        QVERIFY(spmForm->isVisible());
-        if (asked)
-            *asked = spmForm->Lines();
-        (svar == Svar::Ja ? spmForm->okButton : spmForm->cancelButton)->click();
-    });
-}
 
 QByteArray rtf(const QString &text)
 {
