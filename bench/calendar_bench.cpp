@@ -153,9 +153,10 @@ int main(int argc, char **argv)
                 static_cast<long long>(bytes.size()), rounds);
     std::printf("%-36s %10.1f ms  %7.2f ms each\n", "date changes, viewer hidden", h, h / changes);
     std::printf("%-36s %10.1f ms  %7.2f ms each\n", "RTF reads alone", rd, rd / changes);
-    std::printf("%-36s %10.2f\n", "ratio (changes / reads)", h / rd);
+    std::printf("%-36s %10.3f\n", "ratio (changes / reads)", h / rd);
     std::printf("%-36s %10.1f ms\n", "longest change, viewer hidden", longest);
     std::printf("%-36s %10.1f ms  %7.2f ms each\n", "date changes, viewer shown", s, s / changes);
+    std::printf("%-36s %10.3f\n", "ratio (shown changes / reads)", s / rd);
     DestroyForms();
     return 0;
 }
