@@ -87,7 +87,6 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
     f->dokuBox->installEventFilter(this);
 
     f->kTekst->setFont(Fonts::pixelFont(QStringLiteral("Courier New"), 13));
-    f->kTekst->setAcceptRichText(true);
     connect(f->kTekst, &QTextEdit::textChanged, this, &TKalenderside::kTekstChange);
 
     connect(f->kDagbogKnap, &QToolButton::clicked, this, &TKalenderside::kDagbogKnapClick);

@@ -455,10 +455,14 @@ private Q_SLOTS:
 
     void openAFileThatIsGone()
     {
+        // Shown first: its first showing goes to today.
+        egenskabsform->egenskabsBog->setCurrentIndex(4);
+        egenskabsform->show();
         const QString folder = makeDocuments(QDate(2013, 10, 30), {"Aftale"});
         QFile::remove(folder + "/Aftale.rtf");
         MessageRecorder messages;
-        pressEnterInList();
+        QListWidget *list = egenskabsform->dokuBox;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(messages.messages, QStringList{"Filen blev ikke fundet."});
         QCOMPARE(listed(), QStringList{"Aftale"});
     }
