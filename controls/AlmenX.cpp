@@ -1,6 +1,15 @@
 #include "AlmenX.h"
 
+#include "platform/clock.h"
+#include "platform/listings.h"
 #include "platform/numbers.h"
+#include "platform/systemclock.h"
+#include "platform/trash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <charconv>
@@ -322,4 +331,380 @@ quint8 TAlmenX::GetMaanedByte(const QString &Maaned)
         if (sammeNavn(Maaned, t.navn))
             return t.nummer;
     return 0;
+}
+
+// ---------------------------------------------------------------- weekdays, weeks and days
+
+namespace {
+
+bool skudaar(qint64 aar)
+{
+    return (aar % 4 == 0 && aar % 100 != 0) || aar % 400 == 0;
+}
+
+// The date, when it exists in the years 1 to 9999.
+std::optional<QDate> datoAf(qint32 dag, qint32 maaned, qint32 aar)
+{
+    if (aar < 1 || aar > 9999 || !TAlmenX::EksisterDato(dag, maaned, aar))
+        return std::nullopt;
+    return QDate(aar, maaned, dag);
+}
+
+} // namespace
+
+QString TAlmenX::GetDayInWeek(const QDateTime &dt) const
+{
+    const int d = GetWeekDay(dt);
+    return d < 0 ? QString() : GetDag(d);
+}
+
+int TAlmenX::GetWeekDay(const QDateTime &dt)
+{
+    return dt.isValid() ? dt.date().dayOfWeek() % 7 : -1;
+}
+
+int TAlmenX::GetUgeDag(const QDateTime &dt)
+{
+    return dt.isValid() ? dt.date().dayOfWeek() : -1;
+}
+
+QString TAlmenX::DayInWeekAnyDate(qint32 Dag, qint32 Maaned, qint32 Aar) const
+{
+    const std::optional<QDate> d = datoAf(Dag, Maaned, Aar);
+    return d ? GetDag(d->dayOfWeek()) : QString();
+}
+
+qint32 TAlmenX::GetWeek(qint32 Dag, qint32 Maaned, qint32 Aar)
+{
+    if (Aar < 1 || Aar > 9999)
+        return -1;
+    // The first Monday of January, 1 to 7.
+    const int mandag = (8 - QDate(Aar, 1, 1).dayOfWeek()) % 7 + 1;
+    qint64 dage = 0;
+    for (int m = 1; m < std::min(Maaned, 12); ++m)
+        dage += AntalDageIMaaned(Aar, m);
+    const qint64 n = dage + Dag - mandag + 1;
+    return n <= 0 ? 0 : qint32((n + 6) / 7);
+}
+
+std::optional<qint32> TAlmenX::AntalDage(qint32 Dag, qint32 Maaned, qint32 Aar)
+{
+    const std::optional<QDate> d = datoAf(Dag, Maaned, Aar);
+    if (!d)
+        return std::nullopt;
+    return qint32(QDate(1899, 12, 30).daysTo(*d));
+}
+
+qint32 TAlmenX::AntalDageIMaaned(qint32 Aar, qint32 Maaned)
+{
+    static constexpr qint32 dage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (Maaned < 1 || Maaned > 12)
+        return 0;
+    return Maaned == 2 && skudaar(Aar) ? 29 : dage[Maaned - 1];
+}
+
+bool TAlmenX::EksisterDato(qint32 Dag, qint32 Maaned, qint32 Aar)
+{
+    return Dag >= 1 && Dag <= AntalDageIMaaned(Aar, Maaned);
+}
+
+// ---------------------------------------------------------------- file names, folders and the trash
+
+namespace {
+
+// Where the file name part of a path begins.
+qsizetype navnStart(const QString &path)
+{
+    return path.lastIndexOf(u'/') + 1;
+}
+
+// The first full stop of the file name part, or -1.
+qsizetype foerstePunktum(const QString &path)
+{
+    return path.indexOf(u'.', navnStart(path));
+}
+
+// A folder that is no link and whose name does not begin with ".".
+bool almindeligMappe(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink() && !info.fileName().startsWith(u'.');
+}
+
+// The plain folder of the folder that comes last in the listing order.
+std::optional<QString> sidsteMappe(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = Listing::folders(folder);
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        if (almindeligMappe(QFileInfo(dir.filePath(*it))))
+            return dir.filePath(*it);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TAlmenX::SendToRecycleBin(const QString &AFileName)
+{
+    if (!QFileInfo(AFileName).isFile())
+        return false;
+    return Trash::moveFile(AFileName);
+}
+
+QString TAlmenX::GetBibliotek(const QString &FNavn)
+{
+    QString path = FNavn;
+    const qsizetype start = navnStart(path);
+    if (path.indexOf(u'.', start) >= 0)
+        path.truncate(start);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return QString();
+    return path.mid(navnStart(path));
+}
+
+QString TAlmenX::SetExt(const QString &Ext, const QString &FNavn)
+{
+    return NoExt(FNavn) + QLatin1Char('.') + Ext;
+}
+
+QString TAlmenX::GetExt(const QString &FNavn)
+{
+    const qsizetype punktum = foerstePunktum(FNavn);
+    return punktum < 0 ? QString() : FNavn.mid(punktum + 1);
+}
+
+QString TAlmenX::NoExt(const QString &FNavn)
+{
+    const qsizetype punktum = foerstePunktum(FNavn);
+    return punktum < 0 ? FNavn : FNavn.left(punktum);
+}
+
+QString TAlmenX::FilCaption(const QString &FNavn)
+{
+    return NoExt(FNavn).mid(navnStart(FNavn));
+}
+
+QString TAlmenX::FilenameControl(const QString &S)
+{
+    QString out = S;
+    for (QChar &c : out)
+        if (QStringView(u"\\/:*?<>|\"").contains(c))
+            c = u'_';
+    return out;
+}
+
+bool TAlmenX::DeleteFiles(const QString &Bib, const QString &Ext, bool MedBib)
+{
+    QString bib = Bib;
+    while (bib.endsWith(u'/'))
+        bib.chop(1);
+    if (bib.isEmpty())
+        return false;
+    // Names only: a pattern never reaches outside the folder.
+    const QDir dir(bib);
+    const QFileInfoList entries =
+        dir.entryInfoList({Ext}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // A link is removed itself; a link to a folder counts as a folder.
+    for (const QFileInfo &entry : entries)
+        if (!entry.isDir())
+            QFile::remove(entry.filePath());
+    return MedBib ? QDir().rmdir(bib) : true;
+}
+
+qint32 TAlmenX::CountFiles(const QString &Bib)
+{
+    // An empty name names no folder (QDir would take the working folder).
+    if (Bib.isEmpty())
+        return 0;
+    const QFileInfoList entries =
+        QDir(Bib).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return qint32(std::count_if(entries.begin(), entries.end(), [](const QFileInfo &e) { return !almindeligMappe(e); }));
+}
+
+bool TAlmenX::DeleteDir(const QString &Dir)
+{
+    const QFileInfo dirInfo(Dir);
+    if (!dirInfo.isDir() || dirInfo.isSymLink())
+        return false;
+    const bool cursor = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    for (;;) {
+        // Down the last plain folder of each level to one that holds none.
+        std::optional<QString> dybest;
+        for (std::optional<QString> next = sidsteMappe(Dir); next; next = sidsteMappe(*next))
+            dybest = next;
+        if (!dybest)
+            break;
+        if (!DeleteFiles(*dybest, QStringLiteral("*"), true) && !QDir().rmdir(*dybest))
+            break;
+    }
+    if (cursor)
+        QGuiApplication::restoreOverrideCursor();
+    return !sidsteMappe(Dir);
+}
+
+// ---------------------------------------------------------------- the clock's date and time
+
+QString TAlmenX::AAr()
+{
+    return QString::number(Clock::today().year());
+}
+
+QString TAlmenX::MaanedIAar()
+{
+    return QString::number(Clock::today().month());
+}
+
+QString TAlmenX::DagIMaaned()
+{
+    return QString::number(Clock::today().day());
+}
+
+QString TAlmenX::Time()
+{
+    return QString::number(Clock::now().time().hour());
+}
+
+QString TAlmenX::Minut()
+{
+    return QString::number(Clock::now().time().minute());
+}
+
+QString TAlmenX::Sekund()
+{
+    return QString::number(Clock::now().time().second());
+}
+
+QString TAlmenX::MilliSekund()
+{
+    return QString::number(Clock::now().time().msec());
+}
+
+QString TAlmenX::Maaned() const
+{
+    return GetMaaned(Clock::today().month());
+}
+
+QString TAlmenX::Dag() const
+{
+    return GetDag(Clock::today().dayOfWeek());
+}
+
+qint32 TAlmenX::GetYear()
+{
+    return Clock::today().year();
+}
+
+int TAlmenX::GetMonth()
+{
+    return Clock::today().month();
+}
+
+int TAlmenX::GetDate()
+{
+    return Clock::today().day();
+}
+
+QString TAlmenX::Klokken()
+{
+    const QTime t = Clock::now().time();
+    return QStringLiteral("Klokken %1:%2").arg(t.hour()).arg(t.minute());
+}
+
+QString TAlmenX::Tid()
+{
+    const QTime t = Clock::now().time();
+    return twoDigits(t.hour()) + QLatin1Char('.') + twoDigits(t.minute());
+}
+
+QString TAlmenX::Dato()
+{
+    const QDate d = Clock::today();
+    return twoDigits(d.day()) + QLatin1Char(' ') + twoDigits(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+}
+
+QString TAlmenX::MaskDD()
+{
+    const QDate d = Clock::today();
+    return twoDigits(d.day()) + QLatin1Char('.') + twoDigits(d.month()) + QLatin1Char('.') + QString::number(d.year());
+}
+
+QString TAlmenX::DagDato() const
+{
+    const QDate d = Clock::today();
+    return GetDag(d.dayOfWeek()) + QLatin1Char(' ') + QString::number(d.day()) + QLatin1Char(' ') +
+           GetMaaned(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+}
+
+QString TAlmenX::GetDateStempel()
+{
+    const QDateTime nu = Clock::now();
+    const auto Klok = [&nu] { return twoDigits(nu.time().hour()) + QLatin1Char('-') + twoDigits(nu.time().minute()); };
+    const QDate d = nu.date();
+    return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-') +
+           twoDigits(d.day()) + QLatin1Char('_') + Klok();
+}
+
+QString TAlmenX::GetDato(int Dato)
+{
+    return Dato == 0 ? QString() : QString::number(Dato);
+}
+
+QString TAlmenX::GetAar(qint32 Aar)
+{
+    return Aar == 0 ? QString() : QString::number(Aar);
+}
+
+// ---------------------------------------------------------------- date checks
+
+bool TAlmenX::DatoMaskKon(const QString &S)
+{
+    if (S.size() < 10)
+        return false;
+    for (const int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!isDigit(S[i]))
+            return false;
+    return EksisterDato(S.mid(0, 2).toInt(), S.mid(3, 2).toInt(), S.mid(6, 4).toInt());
+}
+
+bool TAlmenX::DBdatoKontrol(const QString &S)
+{
+    return S.isEmpty() || (AntalTal(S) == 8 && S.count(u'-') == 2);
+}
+
+bool TAlmenX::DBdatoKon(QLineEdit &Edi)
+{
+    QString text = Edi.text();
+    if (text.isEmpty())
+        return true;
+    bool result = true;
+    if ((text.size() > 2 && text[2] != u'-') || (text.size() > 5 && text[5] != u'-')) {
+        text.clear();
+        result = false;
+    } else {
+        const QString cleaned = kept(text, [](QChar c) { return isDigit(c) || c == u'-'; });
+        result = cleaned.size() == text.size();
+        text = cleaned;
+    }
+    Edi.setText(text);
+    Edi.setCursorPosition(int(text.size()));
+    return result;
+}
+
+// ---------------------------------------------------------------- the computer's clock
+
+bool TAlmenX::SetTime(int T, int M, int S, QString *fejl)
+{
+    const QTime tid(T, M, S);
+    const QDateTime instant(Clock::today(), tid);
+    // A time outside the day, or in the hour that the change to summer time
+    // skips, is no instant of today.
+    if (!tid.isValid() || !instant.isValid() || instant.time() != tid) {
+        if (fejl)
+            *fejl = QStringLiteral("Computerens ur kunne ikke stilles.");
+        return false;
+    }
+    return SystemClock::setLocal(instant, fejl);
 }

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "platform/messages.h"
+#include "platform/systemclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,8 @@ TestEnvironment::TestEnvironment() : m_home(QDir::tempPath() + QStringLiteral("/
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     // No test plays on a real sound server; the sound tests bring their own.
     setenv("PULSE_SERVER", ("unix:" + runtime + "/no-sound-server").constData(), 1);
+    // No test sets the computer's clock, even as root.
+    SystemClock::useRecorder();
 }
 
 QString testHome()
