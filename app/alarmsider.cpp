@@ -1,5 +1,5 @@
 // The properties window's pages "Alarmer" and "Ny alarm", and the format
-// tools beside the alarm message.
+// tools beside the alarm message and the calendar document.
 
 #include "egenskabsformUnit.h"
 
@@ -123,22 +123,11 @@ void Tegenskabsform::setupAlarmsider()
     connect(sbNyAlarm, &QToolButton::clicked, this, &Tegenskabsform::sbNyAlarmClick);
     connect(sbGemAlarm, &QToolButton::clicked, this, &Tegenskabsform::sbGemAlarmClick);
 
-    // --- The format tools of the alarm message ---
+    // --- The format tools of the alarm message and of the calendar document ---
     alarmPanel = new TFormatPanel(alarmMemoNy, ColorGrid, FontName, SizBox,
                                   {&fontNameDoc, &fontSizeDoc, &OldFontname, &OldFontSizname}, this);
-    kalenderPanel = new TFormatPanel(nullptr, nullptr, kFontName, nullptr,
+    kalenderPanel = new TFormatPanel(kTekst, kColorGrid, kFontName, kSizBox,
                                      {&fontNameDocK, &fontSizeDocK, &OldFontnameK, &OldFontSiznameK}, this);
-    connect(sb10, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(10); });
-    connect(sb11, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(11); });
-    connect(sb12, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(12); });
-    connect(sb14, &QToolButton::clicked, alarmPanel, [this] { alarmPanel->SetSize(14); });
-    for (QToolButton *b : {sbFont1, sbFont2, sbFont3}) {
-        const QString name = b->text();
-        b->setFont(QFont(QStringList{name, Fonts::family(name)}, font().pointSize()));
-        connect(b, &QToolButton::clicked, alarmPanel, [this, name] { alarmPanel->setFontName(name); });
-    }
-    connect(sbGemFont, &QToolButton::clicked, alarmPanel, &TFormatPanel::sbGemFontClick);
-    sbGemFont->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
 
     aOverskrift = new QAction(QStringLiteral("O"), this);
     aOverskrift->setObjectName(QStringLiteral("aOverskrift"));
@@ -153,14 +142,52 @@ void Tegenskabsform::setupAlarmsider()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    connect(aOverskrift, &QAction::triggered, alarmPanel, &TFormatPanel::aOverskriftExecute);
-    connect(aTekst, &QAction::triggered, alarmPanel, &TFormatPanel::aTekstExecute);
-    ActionLink::bind(sbOknap, aOverskrift);
-    ActionLink::bind(sbTknap, aTekst);
+    // The calendar's twins have no shortcut.
+    aOverskriftK = new QAction(QStringLiteral("O"), this);
+    aOverskriftK->setObjectName(QStringLiteral("aOverskriftK"));
+    aOverskriftK->setStatusTip(QStringLiteral("Sæt standard overskrift"));
+    aTekstK = new QAction(QStringLiteral("T"), this);
+    aTekstK->setObjectName(QStringLiteral("aTekstK"));
+    aTekstK->setStatusTip(QStringLiteral("Sæt standard tekst"));
+
+    const struct
+    {
+        TFormatPanel *panel;
+        QToolButton *sizes[4];
+        QToolButton *fonts[3];
+        QToolButton *gemFont;
+        QAction *overskrift;
+        QAction *tekst;
+        QToolButton *oKnap;
+        QToolButton *tKnap;
+    } panels[] = {{alarmPanel, {sb10, sb11, sb12, sb14}, {sbFont1, sbFont2, sbFont3}, sbGemFont, aOverskrift, aTekst,
+                   sbOknap, sbTknap},
+                  {kalenderPanel, {sb10K, sb11K, sb12K, sb14K}, {sbFont1K, sbFont2K, sbFont3K}, sbGemFontK,
+                   aOverskriftK, aTekstK, sbOknapK, sbTknapK}};
+    for (const auto &p : panels) {
+        TFormatPanel *panel = p.panel;
+        for (QToolButton *b : p.sizes) {
+            const int size = b->text().toInt();
+            connect(b, &QToolButton::clicked, panel, [panel, size] { panel->SetSize(size); });
+        }
+        for (QToolButton *b : p.fonts) {
+            const QString name = b->text();
+            b->setFont(QFont(QStringList{name, Fonts::family(name)}, font().pointSize()));
+            connect(b, &QToolButton::clicked, panel, [panel, name] { panel->setFontName(name); });
+        }
+        connect(p.gemFont, &QToolButton::clicked, panel, &TFormatPanel::sbGemFontClick);
+        p.gemFont->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+        connect(p.overskrift, &QAction::triggered, panel, &TFormatPanel::aOverskriftExecute);
+        connect(p.tekst, &QAction::triggered, panel, &TFormatPanel::aTekstExecute);
+        ActionLink::bind(p.oKnap, p.overskrift);
+        ActionLink::bind(p.tKnap, p.tekst);
+    }
 
     redigering = new TRichEditActions(this);
     redigering->attach(alarmMemoNy);
     redigering->fillToolBar(ToolBar2);
+    redigering->attach(kTekst);
+    redigering->fillToolBar(ToolBar1);
 }
 
 // --- The format tools ---

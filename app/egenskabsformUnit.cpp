@@ -2,9 +2,11 @@
 
 #include "Spm.h"
 #include "alarmUnit.h"
+#include "kalenderside.h"
 #include "main.h"
 #include "tekstformUnit.h"
 
+#include "controls/AlmenX.h"
 #include "platform/actionlink.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTabBar>
 
 #include <climits>
 #include <optional>
@@ -131,6 +134,12 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     setupAlarmsider();
 
     lavNedtaellingsside();
+
+    Pf = new TAlmenX(this);
+    Pf->SetSprog(TAlmenX::Dansk);
+    kalenderside = new TKalenderside(this);
+    // The page control tells the user's change of page only.
+    connect(egenskabsBog->tabBar(), &QTabBar::tabBarClicked, this, &Tegenskabsform::egenskabsBogChange);
 
     FormCreate();
 }
@@ -279,6 +288,7 @@ void Tegenskabsform::FormShow()
     opstart = false;
     mainform->SetTransparent(true);
     setMappe(false);
+    kalenderside->visIdag();
 }
 
 void Tegenskabsform::HintInfo()
@@ -730,17 +740,43 @@ void Tegenskabsform::preDef(int)
     // The predefined designs are not there yet.
 }
 
-void Tegenskabsform::setMappe(bool)
-{
-    // The calendar page is not there yet.
-}
-
 void Tegenskabsform::loadUrDesigns()
 {
     // The list of predefined designs is not there yet.
 }
 
+
+// --- The page "Kalender" ---
+
+void Tegenskabsform::setMappe(bool sHint)
+{
+    kalenderside->setMappe(sHint);
+}
+
+void Tegenskabsform::loadRtfFiler()
+{
+    kalenderside->loadRtfFiler();
+}
+
 void Tegenskabsform::loadTekst()
 {
-    // The document viewer gets no calendar document yet.
+    kalenderside->loadTekst();
+}
+
+QString Tegenskabsform::Mappe() const
+{
+    return kalenderside->Mappe;
+}
+
+QString Tegenskabsform::Filnavn() const
+{
+    return kalenderside->Filnavn;
+}
+
+void Tegenskabsform::egenskabsBogChange(int side)
+{
+    if (side == egenskabsBog->indexOf(side5))
+        setMappe(true);
+    else
+        HintInfoShow(QString());
 }

@@ -12,6 +12,8 @@
 
 class QAction;
 class QComboBox;
+class TAlmenX;
+class TKalenderside;
 class QTextEdit;
 class TFormatPanel;
 class TRichEditActions;
@@ -32,8 +34,6 @@ public:
     bool gemUrDesign(const QString &filnavn);
     // Applies predefined design number n.
     void preDef(int n);
-    // Sets the calendar page's date folder to today's; creates it when asked.
-    void setMappe(bool opret);
     // Writes the settings file; false with a Danish message on failure.
     bool optGem(QString *error = nullptr);
 
@@ -86,16 +86,39 @@ public:
     // The format tools of the alarm message and the editing actions that
     // both rich-text editors share.
     TFormatPanel *alarmPanel = nullptr;
-    // The calendar document's twin; it has only its font list so far.
+    // The calendar document's twin.
     TFormatPanel *kalenderPanel = nullptr;
     TRichEditActions *redigering = nullptr;
     // Heading and body text for the alarm message (Ctrl+Alt+O, Ctrl+Alt+T).
     QAction *aOverskrift = nullptr;
     QAction *aTekst = nullptr;
+    // The calendar document's twins, without shortcuts.
+    QAction *aOverskriftK = nullptr;
+    QAction *aTekstK = nullptr;
     // The alarm kinds' pictures in the alarm list, for kinds 0, 1 and 2.
     static QIcon alarmIkon(int alarmtype);
 
     // --- end of the alarm pages ---
+
+    // --- The page "Kalender" ---
+
+    // The utility component, in Danish.
+    TAlmenX *Pf;
+    // The calendar page: the date, its folder and its documents.
+    TKalenderside *kalenderside;
+    // Computes the date folder from the calendar's date and lists its
+    // documents, without creating the folder; sHint: into the status line.
+    void setMappe(bool sHint);
+    // The document list from the date folder, then loadTekst.
+    void loadRtfFiler();
+    // Chooses the document viewer's document from the list and has it load.
+    void loadTekst();
+    // The date folder of the calendar's date; empty before setMappe.
+    QString Mappe() const;
+    // The document last saved or opened in the calendar's editor.
+    QString Filnavn() const;
+
+    // --- end of the page "Kalender" ---
 
     // --- Clock design page, called by the main window's actions ---
 
@@ -160,7 +183,8 @@ private:
     int FontFelterSizeK(const QString &name, int size);
     void alarmtypeValgClick();
     void udskrivAlarmer();
-    void loadTekst();
+    // The user turned to another page.
+    void egenskabsBogChange(int side);
 
     // The font of a rich-text editor by the name the user chose and its size
     // in points.

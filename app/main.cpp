@@ -343,6 +343,10 @@ void Tmainform::lavHandlinger()
         s->standardIcon(QStyle::SP_MediaPlay),              // 5 Afspil
         s->standardIcon(QStyle::SP_MessageBoxInformation),  // 6 Information
         s->standardIcon(QStyle::SP_BrowserReload),          // 7 Opdater alarmer
+        s->standardIcon(QStyle::SP_MediaSkipBackward),     // 8 første dokument
+        s->standardIcon(QStyle::SP_MediaSeekBackward),     // 9 forrige dokument
+        s->standardIcon(QStyle::SP_MediaSeekForward),      // 10 næste dokument
+        s->standardIcon(QStyle::SP_MediaSkipForward),      // 11 sidste dokument
     };
     const struct
     {

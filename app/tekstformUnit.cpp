@@ -1,23 +1,97 @@
 #include "tekstformUnit.h"
 
+#include "egenskabsformUnit.h"
+#include "kalenderside.h"
 #include "main.h"
 
+#include "platform/actionlink.h"
+#include "platform/fonts.h"
+#include "platform/richtext.h"
 #include "platform/windowgeometry.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
 Ttekstform *tekstform = nullptr;
+
+namespace {
+
+// The viewer's own indent: the first line of every paragraph 6 points
+// (8 pixels) in, its later lines keeping their place relative to it. Only
+// what the window shows changes.
+void indryk(QTextDocument *document)
+{
+    constexpr qreal foersteLinie = 8;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(foersteLinie - format.textIndent());
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
 
 Ttekstform::Ttekstform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    infoTekst->setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 13));
+    infoTekst->setUndoRedoEnabled(false);
+
+    const struct
+    {
+        QAction **action;
+        QToolButton *knap;
+        int billede;
+        const char *hint;
+    } navigation[] = {{&Action1, naviKnap1, 8, "Første dokument"},
+                      {&Action2, naviKnap2, 9, "Forrige dokument"},
+                      {&Action3, naviKnap3, 10, "Næste dokument"},
+                      {&Action4, naviKnap4, 11, "Sidste dokument"}};
+    for (const auto &n : navigation) {
+        *n.action = new QAction(mainform->ImageList.value(n.billede), QString(), this);
+        (*n.action)->setStatusTip(QString::fromUtf8(n.hint));
+        (*n.action)->setToolTip(QString::fromUtf8(n.hint));
+        ActionLink::bind(n.knap, *n.action);
+        n.knap->setIcon(mainform->ImageList.value(n.billede));
+    }
+    connect(Action1, &QAction::triggered, this, [this] {
+        loadIndex = 0;
+        loadInfoTekst();
+    });
+    connect(Action2, &QAction::triggered, this, [this] {
+        loadIndex = loadIndex - 1;
+        loadInfoTekst();
+    });
+    connect(Action3, &QAction::triggered, this, [this] {
+        loadIndex = loadIndex + 1;
+        loadInfoTekst();
+    });
+    connect(Action4, &QAction::triggered, this, [this] {
+        loadIndex = egenskabsform->kalenderside->antalDokumenter() - 1;
+        loadInfoTekst();
+    });
+    lukKnap->setIcon(mainform->ImageList.value(0));
+    connect(lukKnap, &QToolButton::clicked, this, &Ttekstform::lukKnapClick);
+
     FormCreate();
 }
 
 void Ttekstform::FormCreate()
 {
+    antal = 0;
+    loadIndex = -1;
     optFilnavn = mainform->optDir + QStringLiteral("/tekstform.txt");
     hentOpt();
+    opdaterHandlinger();
 }
 
 void Ttekstform::hentOpt()
@@ -32,4 +106,102 @@ bool Ttekstform::gemOpt(QString *error)
 {
     const QRect r = WindowGeometry::frame(this);
     return WindowGeometry::writeIntegers(optFilnavn, {r.top(), r.left(), r.width(), r.height()}, error);
+}
+
+void Ttekstform::opdaterHandlinger()
+{
+    Action1->setEnabled(loadIndex > 0);
+    Action2->setEnabled(loadIndex > 0);
+    Action3->setEnabled(antal - 1 > loadIndex);
+    Action4->setEnabled(antal - 1 > loadIndex);
+}
+
+// The file is read and indented in a document of its own, which the window
+// then shows: a shown document would be laid out anew at every step.
+bool Ttekstform::visFil(const QString &path)
+{
+    auto *document = new QTextDocument(infoTekst);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(infoTekst->document()->defaultFont());
+    const bool read = RichText::load(document, path);
+    if (read)
+        indryk(document);
+    else
+        document->clear();
+    // The editor frees its first document itself; those made here are
+    // freed here.
+    QTextDocument *old = infoTekst->document()->parent() == infoTekst ? infoTekst->document() : nullptr;
+    infoTekst->setDocument(document);
+    delete old;
+    infoTekst->moveCursor(QTextCursor::Start);
+    infoTekst->ensureCursorVisible();
+    return read;
+}
+
+void Ttekstform::loadInfoTekst()
+{
+    m_venter.clear();
+    const TKalenderside *side = egenskabsform->kalenderside;
+    if (loadIndex < 0) {
+        infoTekst->clear();
+        setWindowTitle(QStringLiteral("Der er ingen dokumenter for valgte dato"));
+    } else if (const QString path = side->dokumentSti(loadIndex); QFileInfo::exists(path)) {
+        setWindowTitle(side->dokumentNavn(loadIndex));
+        egenskabsform->kalenderside->vaelgDokument(loadIndex);
+        // A hidden viewer reads its document when it is shown.
+        if (isVisible())
+            visFil(path);
+        else
+            m_venter = path;
+    } else {
+        infoTekst->clear();
+        setWindowTitle(QStringLiteral("Filen blev ikke fundet"));
+    }
+    opdaterHandlinger();
+}
+
+void Ttekstform::visDokumenter(const QString &dato, int antalDokumenter, int index)
+{
+    datoLabel->setText(dato);
+    antal = antalDokumenter;
+    loadIndex = index;
+    loadInfoTekst();
+}
+
+void Ttekstform::dokumentFjernet(int index)
+{
+    antal = egenskabsform->kalenderside->antalDokumenter();
+    if (index < loadIndex)
+        --loadIndex;
+    loadIndex = qMin(loadIndex, antal - 1);
+    opdaterHandlinger();
+}
+
+void Ttekstform::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+// At a user's first start the welcome document, once; a missing one leaves
+// the date's document in its place.
+void Ttekstform::FormShow()
+{
+    if (egenskabsform->firstOpstart) {
+        egenskabsform->firstOpstart = false;
+        if (visFil(mainform->ProgramDir + QStringLiteral("/Velkommen.rtf"))) {
+            m_venter.clear();
+            setWindowTitle(QStringLiteral("Tidsvogter"));
+            return;
+        }
+    }
+    if (!m_venter.isEmpty()) {
+        visFil(m_venter);
+        m_venter.clear();
+    }
+}
+
+void Ttekstform::lukKnapClick()
+{
+    close();
 }

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "app/spmsvar.h"
+
 #include "egenskabsformUnit.h"
 #include "kronu.h"
 #include "main.h"
@@ -23,18 +25,6 @@ namespace {
 
 // Tuesday 3 March 2026, 07:05: the time of every test.
 const QDateTime nu(QDate(2026, 3, 3), QTime(7, 5, 10));
-
-enum class Svar { Ja, Nej };
-
-void answerNextQuestion(Svar svar, QStringList *asked = nullptr)
-{
-    QTimer::singleShot(0, [svar, asked] {
-        QVERIFY(spmForm->isVisible());
-        if (asked)
-            *asked = spmForm->Lines();
-        (svar == Svar::Ja ? spmForm->okButton : spmForm->cancelButton)->click();
-    });
-}
 
 // An alarm file as another system may have written it: lines 10 and 11
 // hold that system's paths.

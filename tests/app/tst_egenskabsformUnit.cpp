@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "app/spmsvar.h"
+
 #include "egenskabsformUnit.h"
 #include "kronu.h"
 #include "main.h"
@@ -37,24 +39,6 @@ QStringList withLine(QStringList lines, int line, const QString &text)
 {
     lines[line - 1] = text;
     return lines;
-}
-
-// How the spmForm question is answered when it shows.
-enum class Svar { Ja, Nej, Luk };
-
-void answerNextQuestion(Svar svar, QStringList *asked = nullptr)
-{
-    QTimer::singleShot(0, [svar, asked] {
-        QVERIFY(spmForm->isVisible());
-        if (asked)
-            *asked = spmForm->Lines();
-        if (svar == Svar::Ja)
-            spmForm->okButton->click();
-        else if (svar == Svar::Nej)
-            spmForm->cancelButton->click();
-        else
-            spmForm->close();
-    });
 }
 
 } // namespace

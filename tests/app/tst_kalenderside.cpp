@@ -1,0 +1,646 @@
+#include "testsupport.h"
+
+#include "app/spmsvar.h"
+
+#include "egenskabsformUnit.h"
+#include "kalenderside.h"
+#include "kronu.h"
+#include "main.h"
+#include "Spm.h"
+#include "tekstformUnit.h"
+
+#include "platform/calendar.h"
+#include "platform/clock.h"
+#include "platform/datafolder.h"
+#include "platform/richtext.h"
+#include "platform/textfiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+QByteArray rtf(const QString &text)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    return RichText::write(&document);
+}
+
+} // namespace
+
+class TestKalenderside : public QObject
+{
+    Q_OBJECT
+
+    TKalenderside *side() const { return egenskabsform->kalenderside; }
+    TCalendar *kalender() const { return egenskabsform->kalender; }
+    QString root() const { return mainform->brugerKalenderMappe; }
+
+    // A date folder with these documents, each holding its own name.
+    QString makeDocuments(const QDate &date, const QStringList &names)
+    {
+        kalender()->SetCalendarDate(date);
+        const QString folder = side()->Mappe;
+        for (const QString &name : names)
+            [&] { QVERIFY(writeFile(folder + '/' + name + ".rtf", rtf(name))); }();
+        egenskabsform->setMappe(true);
+        return folder;
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < egenskabsform->dokuBox->count(); ++i)
+            names << egenskabsform->dokuBox->item(i)->text();
+        return names;
+    }
+    void typeDocument(const QString &name, const QString &text)
+    {
+        egenskabsform->kEdit->setText(name);
+        egenskabsform->kTekst->clear();
+        QTest::keyClicks(egenskabsform->kTekst, text);
+    }
+    void pressEnterInList()
+    {
+        QTest::keyClick(egenskabsform->dokuBox, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(testHome() + "/Kronumappe").removeRecursively();
+        DataFolder::setLoginNameOverride(QStringLiteral("anna"));
+        Clock::setFake(QDateTime(QDate(2024, 1, 31), QTime(9, 0)));
+        CreateForms();
+    }
+    void cleanup()
+    {
+        DestroyForms();
+        DataFolder::setLoginNameOverride(std::nullopt);
+        Clock::useSystem();
+    }
+
+    // --- Date folders ---
+
+    void folders_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("30-10-2013") << QDate(2013, 10, 30) << "2013/10 Oktober/30 Onsdag";
+        QTest::newRow("29-02-2024") << QDate(2024, 2, 29) << "2024/02 Februar/29 Torsdag";
+        QTest::newRow("03-03-2024") << QDate(2024, 3, 3) << "2024/03 Marts/03 Søndag";
+        QTest::newRow("07-07-0999") << QDate(999, 7, 7) << "999/07 Juli/07 Søndag";
+    }
+    void folders()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, folder);
+        QVERIFY(egenskabsform->Mappe().isEmpty());
+        kalender()->SetCalendarDate(date);
+        QCOMPARE(egenskabsform->Mappe(), root() + '/' + folder);
+        QVERIFY(!QFileInfo::exists(egenskabsform->Mappe()));
+        QCOMPARE(egenskabsform->dayEdit->text(), QString::number(date.day()));
+        QCOMPARE(egenskabsform->monthEdit->text(), QString::number(date.month()));
+        QCOMPARE(egenskabsform->yearEdit->text(), QString::number(date.year()));
+        QCOMPARE(side()->datoTekst(), date.toString("dd-MM-yyyy"));
+    }
+
+    void firstShowingGoesToToday()
+    {
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        egenskabsform->show();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2024, 1, 31));
+        QCOMPARE(egenskabsform->datoLabel->text(), QString("I dag: 31-01-2024"));
+        QCOMPARE(egenskabsform->Mappe(), root() + "/2024/01 Januar/31 Onsdag");
+        QCOMPARE(egenskabsform->yearEdit->text(), QString("2024"));
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        egenskabsform->datoLabel->click();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2024, 1, 31));
+    }
+
+    void buttonsMoveTheDate()
+    {
+        egenskabsform->mNext->click();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2024, 2, 29));
+        QCOMPARE(egenskabsform->dayEdit->text(), QString("29"));
+        egenskabsform->yNext->click();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2025, 2, 28));
+        egenskabsform->yPrev->click();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2024, 2, 28));
+        egenskabsform->mPrev->click();
+        QCOMPARE(kalender()->CalendarDate(), QDate(2024, 1, 28));
+        QCOMPARE(egenskabsform->Mappe(), root() + "/2024/01 Januar/28 Søndag");
+    }
+
+    void statusLineFollowsThePage()
+    {
+        egenskabsform->show();
+        QTabBar *tabs = egenskabsform->egenskabsBog->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        QCOMPARE(egenskabsform->egenskabsBog->currentIndex(), 4);
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), egenskabsform->Mappe());
+        egenskabsform->mNext->click();
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), root() + "/2024/02 Februar/29 Torsdag");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), QString());
+    }
+
+    // --- "Opdater" ---
+
+    void opdater_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("15/12/2020") << "15" << "12" << "2020" << QDate(2020, 12, 15);
+        QTest::newRow("0 and empty") << "0" << "" << "0" << QDate(2024, 1, 31);
+        QTest::newRow("only the year") << "" << "" << "2013" << QDate(2013, 1, 31);
+        QTest::newRow("31/4 stays") << "31" << "4" << "2024" << QDate(2024, 1, 31);
+        QTest::newRow("31/4/2023: the year still applies") << "31" << "4" << "2023" << QDate(2023, 1, 31);
+        QTest::newRow("day 30 of February") << "30" << "2" << "" << QDate(2024, 1, 30);
+    }
+    void opdater()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QString, year);
+        QFETCH(QDate, to);
+        MessageRecorder messages;
+        egenskabsform->dayEdit->setText(day);
+        egenskabsform->monthEdit->setText(month);
+        egenskabsform->yearEdit->setText(year);
+        egenskabsform->opdaterKnap->click();
+        QCOMPARE(kalender()->CalendarDate(), to);
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(egenskabsform->dayEdit->text(), QString::number(to.day()));
+        QCOMPARE(egenskabsform->monthEdit->text(), QString::number(to.month()));
+        QCOMPARE(egenskabsform->yearEdit->text(), QString::number(to.year()));
+    }
+
+    void editsKeepDigitsOnly()
+    {
+        QLineEdit *day = egenskabsform->dayEdit;
+        day->clear();
+        day->insert("1a");
+        QCOMPARE(day->text(), QString("1"));
+        QLineEdit *year = egenskabsform->yearEdit;
+        year->clear();
+        year->insert("x2y7z");
+        QCOMPARE(year->text(), QString("27"));
+        QCOMPARE(egenskabsform->yearEdit->maxLength(), 4);
+        QCOMPARE(egenskabsform->monthEdit->maxLength(), 2);
+        QVERIFY(day->alignment() & Qt::AlignRight);
+    }
+
+    // --- Creating the date folder ---
+
+    void newFolder()
+    {
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        QVERIFY(egenskabsform->NyMappeKnap->isEnabled());
+        egenskabsform->NyMappeKnap->click();
+        QVERIFY(QFileInfo(egenskabsform->Mappe()).isDir());
+        QVERIFY(!egenskabsform->NyMappeKnap->isEnabled());
+        egenskabsform->mNext->click();
+        QVERIFY(egenskabsform->NyMappeKnap->isEnabled());
+        egenskabsform->mPrev->click();
+        QVERIFY(!egenskabsform->NyMappeKnap->isEnabled());
+    }
+
+    void folderThatCannotBeMade()
+    {
+        QVERIFY(writeFile(root() + "/2013", "no folder"));
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        MessageRecorder messages;
+        egenskabsform->NyMappeKnap->click();
+        QCOMPARE(messages.messages, QStringList{"Mappen kunne ikke oprettes:\r" + egenskabsform->Mappe()});
+        QVERIFY(egenskabsform->NyMappeKnap->isEnabled());
+    }
+
+    // --- Saving ---
+
+    void savedNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Møde.txt") << "Møde.txt" << "Møde.rtf";
+        QTest::newRow("a\\b") << "a\\b" << "b.rtf";
+        QTest::newRow("../x") << "../x" << "x.rtf";
+        QTest::newRow("c:d.e.f") << "c:d.e.f" << "d.e.rtf";
+        QTest::newRow("..") << ".." << "..rtf";
+    }
+    void savedNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(QDir().mkpath(folder));
+        egenskabsform->setMappe(true);
+        typeDocument(typed, "Hej");
+        QVERIFY(egenskabsform->GemKnapK->isEnabled());
+        MessageRecorder messages;
+        egenskabsform->GemKnapK->click();
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+        QCOMPARE(egenskabsform->Filnavn(), folder + '/' + file);
+        QTextDocument back;
+        QVERIFY(RichText::load(&back, folder + '/' + file));
+        QCOMPARE(back.toPlainText(), QString("Hej"));
+        QCOMPARE(listed(), QStringList{QFileInfo(file).completeBaseName()});
+        QVERIFY(!egenskabsform->kTekst->document()->isModified());
+        QVERIFY(!egenskabsform->GemKnapK->isEnabled());
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString mappe = " Der mangler et mappenavn. \r Vælg dato i kalenderen. ";
+        const QString navn = " Der mangler et filnavn. \r Indfør filnavn uden efternavn. ";
+        QTest::newRow("no folder") << false << "Dagbog" << "Hej" << mappe + "\rKlik: Opret mappe for valgte dato.";
+        QTest::newRow("no name") << true << "" << "Hej" << navn;
+        QTest::newRow(".") << true << "." << "Hej" << navn;
+        QTest::newRow(".rtf") << true << ".rtf" << "Hej" << navn;
+        QTest::newRow("a/") << true << "a/" << "Hej" << navn;
+        QTest::newRow("no text") << true << "Dagbog" << "" << " Der mangler en tekst. ";
+    }
+    void saveRefusals()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        if (folder)
+            egenskabsform->NyMappeKnap->click();
+        typeDocument(name, text);
+        egenskabsform->kTekst->document()->setModified(true);
+        MessageRecorder messages;
+        side()->aGemRtfExecute();
+        QCOMPARE(messages.messages, QStringList{message});
+        QVERIFY(!QFileInfo::exists(root() + "/2013") || QDir(egenskabsform->Mappe()).isEmpty());
+        QVERIFY(egenskabsform->kTekst->document()->isModified());
+    }
+
+    void saveWithoutAFolderChosen()
+    {
+        MessageRecorder messages;
+        typeDocument("Dagbog", "Hej");
+        side()->aGemRtfExecute();
+        QCOMPARE(messages.messages, QStringList{" Der mangler et mappenavn. \r Vælg dato i kalenderen. "});
+    }
+
+    void overwrite_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nej") << false;
+    }
+    void overwrite()
+    {
+        QFETCH(bool, ja);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"dagbog"});
+        typeDocument("Dagbog", "Ny tekst");
+        QStringList asked;
+        answerNextQuestion(ja ? Svar::Ja : Svar::Nej, &asked);
+        egenskabsform->GemKnapK->click();
+        QCOMPARE(asked, (QStringList{"", "Filen dagbog", "eksisterer allerede.", "Skal filen overskrives?"}));
+        QTextDocument back;
+        QVERIFY(RichText::load(&back, folder + "/dagbog.rtf"));
+        QCOMPARE(back.toPlainText(), ja ? QString("Ny tekst") : QString("dagbog"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"dagbog.rtf"});
+        QCOMPARE(listed(), QStringList{"dagbog"});
+        QCOMPARE(egenskabsform->kTekst->document()->isModified(), !ja);
+    }
+
+    void failedWriteKeepsTheText()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(QDir().mkpath(folder + "/Dagbog.rtf"));
+        egenskabsform->setMappe(true);
+        typeDocument("Dagbog", "Hej");
+        MessageRecorder messages;
+        answerNextQuestion(Svar::Ja);
+        side()->aGemRtfExecute();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(egenskabsform->kTekst->document()->isModified());
+        QVERIFY(QFileInfo(folder + "/Dagbog.rtf").isDir());
+    }
+
+    void nameButtons()
+    {
+        kalender()->SetCalendarDate(QDate(2013, 10, 30));
+        egenskabsform->kDagbogKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Dagbog"));
+        egenskabsform->kDagbogKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Dagbog Dagbog"));
+        egenskabsform->kEdit->clear();
+        egenskabsform->kDatoKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString("30-10-2013"));
+        egenskabsform->kDagbogDatoKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString("30-10-2013 Information"));
+        // The buttons may go beyond the 36 characters that can be typed.
+        egenskabsform->kEdit->setText(QString(30, 'x'));
+        egenskabsform->kDagbogDatoKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString(30, 'x') + " Information");
+        egenskabsform->kEdit->clear();
+        QCOMPARE(egenskabsform->kEdit->maxLength(), 36);
+    }
+
+    // --- The viewer's document ---
+
+    void loadTekst_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("index");
+        const QStringList alle{"Aftale", "dagbog", "Information", "30-10-2013"};
+        // Listed in name order: 30-10-2013, Aftale, dagbog, Information.
+        QTest::newRow("first") << 0 << alle << 0;
+        QTest::newRow("Information") << 1 << alle << 3;
+        QTest::newRow("date") << 2 << alle << 0;
+        QTest::newRow("Dagbog, case ignored") << 3 << alle << 2;
+        QTest::newRow("Dagbog missing") << 3 << QStringList{"Aftale", "Information"} << 0;
+        QTest::newRow("Information missing") << 1 << QStringList{"Aftale", "dagbog"} << 0;
+        QTest::newRow("date missing") << 2 << QStringList{"Aftale", "dagbog"} << 0;
+        QTest::newRow("no document") << 3 << QStringList{} << -1;
+    }
+    void loadTekst()
+    {
+        QFETCH(int, option);
+        QFETCH(QStringList, names);
+        QFETCH(int, index);
+        egenskabsform->opstartIndexBox->SetItemIndex(option);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), names);
+        QDir().mkpath(folder);
+        egenskabsform->setMappe(true);
+        QCOMPARE(tekstform->antal, names.size());
+        QCOMPARE(tekstform->loadIndex, index);
+        QCOMPARE(tekstform->datoLabel->text(), QString("30-10-2013"));
+        tekstform->show();
+        if (index < 0) {
+            QCOMPARE(tekstform->windowTitle(), QString("Der er ingen dokumenter for valgte dato"));
+            QVERIFY(tekstform->infoTekst->document()->isEmpty());
+            QVERIFY(!egenskabsform->sletRtfKnap->isEnabled());
+        } else {
+            const QString name = listed().at(index);
+            QCOMPARE(tekstform->windowTitle(), name);
+            QCOMPARE(tekstform->infoTekst->toPlainText(), name);
+            QCOMPARE(egenskabsform->dokuBox->currentRow(), index);
+            QVERIFY(egenskabsform->sletRtfKnap->isEnabled());
+        }
+        // Preview chooses again by the option.
+        egenskabsform->opstartIndexBox->SetItemIndex(0);
+        tekstform->hide();
+        egenskabsform->previewKnap->click();
+        QVERIFY(tekstform->isVisible());
+        QCOMPARE(tekstform->loadIndex, names.isEmpty() ? -1 : 0);
+    }
+
+    void listKeepsRealNames()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(writeFile(folder + "/Møde.RTF", rtf("Møde")));
+        QVERIFY(writeFile(folder + "/noter.txt", "x"));
+        QVERIFY(QDir().mkpath(folder + "/mappe.rtf"));
+        egenskabsform->setMappe(true);
+        QCOMPARE(listed(), QStringList{"Møde"});
+        pressEnterInList();
+        QCOMPARE(egenskabsform->kTekst->toPlainText(), QString("Møde"));
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Møde"));
+        QCOMPARE(egenskabsform->Filnavn(), folder + "/Møde.RTF");
+    }
+
+    void viewerIndentsWhatItShows()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"Aftale"});
+        const QByteArray before = readFile(folder + "/Aftale.rtf");
+        tekstform->show();
+        const QTextBlockFormat shown = tekstform->infoTekst->document()->begin().blockFormat();
+        QCOMPARE(shown.leftMargin(), 8.0);
+        QCOMPARE(shown.textIndent(), 0.0);
+        QCOMPARE(readFile(folder + "/Aftale.rtf"), before);
+        pressEnterInList();
+        QCOMPARE(egenskabsform->kTekst->document()->begin().blockFormat().leftMargin(), 0.0);
+    }
+
+    // --- Opening, "Nyt" ---
+
+    void openAsksBeforeUnsavedTextGoes()
+    {
+        makeDocuments(QDate(2013, 10, 30), {"Aftale"});
+        typeDocument("Udkast", "Skrevet");
+        QVERIFY(egenskabsform->kTekst->document()->isModified());
+        QStringList asked;
+        answerNextQuestion(Svar::Nej, &asked);
+        pressEnterInList();
+        QCOMPARE(asked.value(1), QString("Der er skrevet en tekst,"));
+        QCOMPARE(egenskabsform->kTekst->toPlainText(), QString("Skrevet"));
+        answerNextQuestion(Svar::Ja);
+        pressEnterInList();
+        QCOMPARE(egenskabsform->kTekst->toPlainText(), QString("Aftale"));
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Aftale"));
+        QVERIFY(!egenskabsform->kTekst->document()->isModified());
+        QVERIFY(!egenskabsform->GemKnapK->isEnabled());
+    }
+
+    void openAFileThatIsGone()
+    {
+        // Shown first: its first showing goes to today.
+        egenskabsform->egenskabsBog->setCurrentIndex(4);
+        egenskabsform->show();
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"Aftale"});
+        QFile::remove(folder + "/Aftale.rtf");
+        MessageRecorder messages;
+        QListWidget *list = egenskabsform->dokuBox;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(messages.messages, QStringList{"Filen blev ikke fundet."});
+        QCOMPARE(listed(), QStringList{"Aftale"});
+    }
+
+    void nyt()
+    {
+        typeDocument("Udkast", "Skrevet");
+        answerNextQuestion(Svar::Nej);
+        egenskabsform->NyKnapK->click();
+        QCOMPARE(egenskabsform->kTekst->toPlainText(), QString("Skrevet"));
+        answerNextQuestion(Svar::Ja);
+        egenskabsform->NyKnapK->click();
+        QVERIFY(egenskabsform->kTekst->document()->isEmpty());
+        QVERIFY(egenskabsform->kEdit->text().isEmpty());
+        QVERIFY(egenskabsform->Filnavn().isEmpty());
+        // Unchanged: no question.
+        egenskabsform->NyKnapK->click();
+        QVERIFY(!spmForm->isVisible());
+    }
+
+    // --- "Slet" ---
+
+    void sletMovesToTheTrash()
+    {
+        const QString data = testHome() + "/xdg-slet";
+        const QString work = testHome() + "/work-slet";
+        QVERIFY(QDir().mkpath(work));
+        const QString oldWork = QDir::currentPath();
+        QDir::setCurrent(work);
+        setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"A", "B", "C"});
+        tekstform->Action4->trigger();
+        QCOMPARE(tekstform->loadIndex, 2);
+        egenskabsform->dokuBox->setCurrentRow(0);
+        egenskabsform->sletRtfKnap->click();
+        QDir::setCurrent(oldWork);
+        QVERIFY(!QFileInfo::exists(folder + "/A.rtf"));
+        QVERIFY(QFileInfo(data + "/Trash/files/A.rtf").isFile());
+        QVERIFY(QFileInfo(data + "/Trash/info/A.rtf.trashinfo").isFile());
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(listed(), (QStringList{"B", "C"}));
+        QCOMPARE(tekstform->antal, 2);
+        QCOMPARE(tekstform->loadIndex, 1);
+        QVERIFY(!tekstform->Action3->isEnabled());
+        egenskabsform->dokuBox->setCurrentRow(1);
+        egenskabsform->sletRtfKnap->click();
+        QCOMPARE(tekstform->loadIndex, 0);
+        egenskabsform->dokuBox->setCurrentRow(0);
+        egenskabsform->sletRtfKnap->click();
+        QCOMPARE(listed(), QStringList());
+        QCOMPARE(tekstform->antal, 0);
+        QCOMPARE(tekstform->loadIndex, -1);
+        QVERIFY(!egenskabsform->sletRtfKnap->isEnabled());
+    }
+
+    void sletWhenTheTrashCannotTakeIt()
+    {
+        const QString data = testHome() + "/xdg-blocked";
+        QVERIFY(writeFile(data + "/Trash", "no folder"));
+        setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"A"});
+        MessageRecorder messages;
+        egenskabsform->sletRtfKnap->click();
+        QCOMPARE(messages.messages, QStringList{"Filen kunne ikke slettes:\r" + folder + "/A.rtf"});
+        QVERIFY(QFileInfo(folder + "/A.rtf").isFile());
+        QCOMPARE(listed(), QStringList{"A"});
+        QCOMPARE(tekstform->antal, 1);
+    }
+
+    void sletAFileThatIsGone()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"A"});
+        QFile::remove(folder + "/A.rtf");
+        MessageRecorder messages;
+        egenskabsform->sletRtfKnap->click();
+        QCOMPARE(messages.messages, QStringList{" Filen blev ikke fundet."});
+        QCOMPARE(listed(), QStringList{"A"});
+    }
+
+    // --- The viewer ---
+
+    void navigationWithOneDocument()
+    {
+        makeDocuments(QDate(2013, 10, 30), {"Aftale"});
+        tekstform->show();
+        QCOMPARE(tekstform->windowTitle(), QString("Aftale"));
+        for (QAction *a : {tekstform->Action1, tekstform->Action2, tekstform->Action3, tekstform->Action4})
+            QVERIFY(!a->isEnabled());
+    }
+
+    void navigationWithThreeDocuments()
+    {
+        makeDocuments(QDate(2013, 10, 30), {"A", "B", "C"});
+        tekstform->show();
+        QCOMPARE(tekstform->loadIndex, 0);
+        QVERIFY(!tekstform->naviKnap1->isEnabled());
+        QVERIFY(!tekstform->naviKnap2->isEnabled());
+        QVERIFY(tekstform->naviKnap3->isEnabled());
+        tekstform->naviKnap3->click();
+        QCOMPARE(tekstform->windowTitle(), QString("B"));
+        QCOMPARE(tekstform->infoTekst->toPlainText(), QString("B"));
+        QCOMPARE(egenskabsform->dokuBox->currentRow(), 1);
+        for (QAction *a : {tekstform->Action1, tekstform->Action2, tekstform->Action3, tekstform->Action4})
+            QVERIFY(a->isEnabled());
+        tekstform->naviKnap3->click();
+        QCOMPARE(tekstform->windowTitle(), QString("C"));
+        QVERIFY(!tekstform->Action3->isEnabled());
+        QVERIFY(!tekstform->Action4->isEnabled());
+        tekstform->naviKnap2->click();
+        QCOMPARE(tekstform->windowTitle(), QString("B"));
+        tekstform->naviKnap1->click();
+        QCOMPARE(tekstform->windowTitle(), QString("A"));
+        tekstform->naviKnap4->click();
+        QCOMPARE(tekstform->windowTitle(), QString("C"));
+        QCOMPARE(egenskabsform->dokuBox->currentRow(), 2);
+        // A listed document whose file is gone.
+        QFile::remove(side()->Mappe + "/A.rtf");
+        tekstform->naviKnap1->click();
+        QCOMPARE(tekstform->windowTitle(), QString("Filen blev ikke fundet"));
+        QVERIFY(tekstform->infoTekst->document()->isEmpty());
+        QVERIFY(tekstform->Action3->isEnabled());
+        tekstform->lukKnap->click();
+        QVERIFY(!tekstform->isVisible());
+    }
+
+    void hiddenViewerReadsWhenShown()
+    {
+        makeDocuments(QDate(2013, 10, 30), {"A"});
+        QCOMPARE(tekstform->windowTitle(), QString("A"));
+        egenskabsform->visKnap->click();
+        QVERIFY(tekstform->isVisible());
+        QCOMPARE(tekstform->infoTekst->toPlainText(), QString("A"));
+    }
+
+    void welcomeShownOnce()
+    {
+        QVERIFY(egenskabsform->firstOpstart);
+        QVERIFY(writeFile(mainform->ProgramDir + "/Velkommen.rtf", rtf("Velkommen")));
+        makeDocuments(Clock::today(), {"Dagbog"});
+        tekstform->show();
+        QCOMPARE(tekstform->windowTitle(), QString("Tidsvogter"));
+        QCOMPARE(tekstform->infoTekst->toPlainText(), QString("Velkommen"));
+        QCOMPARE(tekstform->infoTekst->document()->begin().blockFormat().leftMargin(), 8.0);
+        QVERIFY(!egenskabsform->firstOpstart);
+        tekstform->hide();
+        egenskabsform->setMappe(true);
+        tekstform->show();
+        QCOMPARE(tekstform->windowTitle(), QString("Dagbog"));
+        QCOMPARE(tekstform->infoTekst->toPlainText(), QString("Dagbog"));
+    }
+
+    void missingWelcomeShowsTheDatesDocument()
+    {
+        MessageRecorder messages;
+        makeDocuments(Clock::today(), {"Dagbog"});
+        tekstform->show();
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(tekstform->windowTitle(), QString("Dagbog"));
+        QCOMPARE(tekstform->infoTekst->toPlainText(), QString("Dagbog"));
+        QVERIFY(!egenskabsform->firstOpstart);
+    }
+
+    // --- The format tools of the calendar document ---
+
+    void formatToolsActOnTheDocument()
+    {
+        egenskabsform->kTekst->setPlainText("Hej");
+        egenskabsform->kTekst->selectAll();
+        egenskabsform->sbOknapK->click();
+        QCOMPARE(egenskabsform->kTekst->currentCharFormat().fontPointSize(), 12.0);
+        QCOMPARE(egenskabsform->kTekst->currentCharFormat().foreground().color(), QColor(Qt::blue));
+        egenskabsform->sb14K->click();
+        QCOMPARE(egenskabsform->kTekst->currentCharFormat().fontPointSize(), 14.0);
+        QVERIFY(egenskabsform->aOverskriftK->shortcut().isEmpty());
+        QCOMPARE(egenskabsform->aOverskriftK->statusTip(), QString("Sæt standard overskrift"));
+        QCOMPARE(egenskabsform->ToolBar1->actions().size(), egenskabsform->ToolBar2->actions().size());
+    }
+};
+
+KRONU_TEST_MAIN(TestKalenderside)
+#include "tst_kalenderside.moc"
