@@ -113,7 +113,7 @@ private Q_SLOTS:
             tick();
             ++ticks;
         }
-        QVERIFY2(ticks >= 3 && ticks <= 4, qPrintable(QString::number(ticks)));
+        QCOMPARE(ticks, 3);
         QCOMPARE(alarmform->windowTitle(), QString("Te"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Vand"));
         QCOMPARE(alarmform->Memo->font().family(), egenskabsform->alarmMemo->font().family());
@@ -167,10 +167,10 @@ private Q_SLOTS:
         mainform->setUrtype(false);
         QVERIFY(bar()->Running());
         mainform->setUrtype(true);
-        QCOMPARE(bar()->TidS(), QString("00:00:02"));
+        QCOMPARE(bar()->TidS(), QString("00:00:01"));
         mainform->setUrtype(false);
-        for (int i = 0; i < 3 && !alarmform->isVisible(); ++i)
-            tick();
+        QVERIFY(!alarmform->isVisible());
+        tick();
         QVERIFY(alarmform->isVisible());
         QVERIFY(!mainform->Ur->isHidden());
         QCOMPARE(sounds->plays.size(), 1);
