@@ -12,6 +12,7 @@
 
 #include "platform/datafolder.h"
 #include "platform/hints.h"
+#include "platform/lazyicons.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
 
@@ -138,6 +139,8 @@ bool TEtUr::VisDetAndet()
 int RunKronu(int &argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The standard icons of windows not yet shown are made when first drawn.
+    QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);
     QApplication::setApplicationName(QStringLiteral("Kronu"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kronu"));
