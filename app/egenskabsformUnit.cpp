@@ -510,7 +510,8 @@ void Tegenskabsform::gemAlarm()
     if (gammel.isFile()) {
         QFile fil(stier->tekstfilnavn);
         if (!fil.open(QIODevice::ReadOnly)) {
-            ShowMessage(QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(stier->tekstfilnavn)));
+            ShowMessage(
+                QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(stier->tekstfilnavn)));
             return;
         }
         gammelTekst = fil.readAll();
@@ -536,8 +537,8 @@ void Tegenskabsform::gemAlarm()
     if (!skrivAlarmfil()) {
         if (!tekstFandtes)
             QFile::remove(stier->tekstfilnavn);
-        else if (gammel.isFile())
-            TextFile::writeBytes(stier->tekstfilnavn, gammelTekst);
+        else if (QString tilbage; gammel.isFile() && !TextFile::writeBytes(stier->tekstfilnavn, gammelTekst, &tilbage))
+            error += QStringLiteral("\r") + tilbage;
         ShowMessage(error);
     }
 }
