@@ -11,7 +11,6 @@ TspmForm::TspmForm(QWidget *parent) : QDialog(parent)
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     connect(okButton, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -69,5 +68,9 @@ void TspmForm::showEvent(QShowEvent *event)
 {
     // A dialog without a parent window is centred on the screen by Qt.
     QDialog::showEvent(event);
+    // The question mark is drawn from the style when first shown, not at
+    // start-up.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     okButton->setFocus();
 }

@@ -45,6 +45,14 @@ QStringList raekke(const TAlarmRecord &r)
     return {dato, r.timeS + u':' + r.minutS, r.overskrift};
 }
 
+// The kind of alarm its file's name says, as today's alarms read it: year
+// 0 every day, 3016 every year, any other year the one date.
+int typeAfNavn(const QString &filnavn)
+{
+    const int aar = QFileInfo(filnavn).fileName().section(u'-', 0, 0).toInt();
+    return aar == 0 ? 0 : aar == 3016 ? 2 : 1;
+}
+
 } // namespace
 
 QIcon Tegenskabsform::alarmIkon(int alarmtype)
@@ -284,7 +292,9 @@ void Tegenskabsform::sbRedigerValgteClick()
         ShowMessage(QStringLiteral("Der mangler en eller flere filer.\rSlet alarmen og opret en ny."));
         return;
     }
-    alarmtypeValg->SetItemIndex(R.alarmtype);
+    // A kind line the page does not know goes by the name, so that "Gem"
+    // saves the alarm the way it fires.
+    alarmtypeValg->SetItemIndex(R.alarmtype >= 0 && R.alarmtype <= 2 ? R.alarmtype : typeAfNavn(R.filnavn));
     alarmtypeValgClick();
     EditYear->setText(R.aarS);
     EditMonth->setText(R.maanedS);

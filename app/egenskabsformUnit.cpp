@@ -20,6 +20,7 @@
 #include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -444,7 +445,10 @@ void Tegenskabsform::gemAlarm()
     if (kind == 1 || kind == 2) {
         // The year goes into the file name: four digits, nothing else.
         static const QRegularExpression fireCifre(QStringLiteral("^[0-9]{4}$"));
-        if (!fireCifre.match(EditYear->text()).hasMatch()) {
+        // Year 0000 marks a daily alarm and 3016 a yearly one: a date alarm
+        // with either would fire on other days and delete itself.
+        const int aar = EditYear->text().toInt();
+        if (!fireCifre.match(EditYear->text()).hasMatch() || (kind == 1 && (aar == 0 || aar == 3016))) {
             ShowMessage(QStringLiteral("År er forkert.\rDer skal anføres 4 cifre."));
             return;
         }
@@ -506,9 +510,22 @@ void Tegenskabsform::gemAlarm()
             return;
     }
 
-    // The text first: an alarm file never stands without its text.
-    const bool tekstFandtes = QFileInfo::exists(stier->tekstfilnavn);
+    // The text first: an alarm file never stands without its text. The old
+    // text is kept to be put back if the alarm file cannot be written, so
+    // that an alarm never stands beside another alarm's message.
     QString error;
+    const QFileInfo gammel(stier->tekstfilnavn);
+    const bool tekstFandtes = gammel.exists();
+    QByteArray gammelTekst;
+    if (gammel.isFile()) {
+        QFile fil(stier->tekstfilnavn);
+        if (!fil.open(QIODevice::ReadOnly)) {
+            ShowMessage(
+                QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(stier->tekstfilnavn)));
+            return;
+        }
+        gammelTekst = fil.readAll();
+    }
     if (!RichText::save(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
         ShowMessage(error);
         return;
@@ -530,6 +547,8 @@ void Tegenskabsform::gemAlarm()
     if (!skrivAlarmfil()) {
         if (!tekstFandtes)
             QFile::remove(stier->tekstfilnavn);
+        else if (QString tilbage; gammel.isFile() && !TextFile::writeBytes(stier->tekstfilnavn, gammelTekst, &tilbage))
+            error += QStringLiteral("\r") + tilbage;
         ShowMessage(error);
     }
 }
@@ -609,6 +628,27 @@ void Tegenskabsform::alarmKnapClick()
     m_alarmFarve = alarmMemo->palette().color(QPalette::Text);
     visNedtaellingsTekst();
 
+    // A count above its field's range (one that no number holds included)
+    // is refused, never read as another.
+    const struct
+    {
+        QLineEdit *edit;
+        TUpDown *upDown;
+        const char *navn;
+    } tider[] = {{alarmEdit1, alarmUpDown1, "Timer"}, {alarmEdit2, alarmUpDown2, "Minutter"},
+                 {alarmEdit3, alarmUpDown3, "Sekunder"}};
+    for (const auto &t : tider) {
+        const QString tekst = t.edit->text().trimmed();
+        bool ok = false;
+        const qlonglong v = tekst.toLongLong(&ok);
+        if (!tekst.isEmpty() && (!ok || v > t.upDown->Max())) {
+            ShowMessage(QStringLiteral("%1 er forkert.\rVærdien skal være mellem %2 og %3 begge medregnet.")
+                            .arg(QString::fromLatin1(t.navn))
+                            .arg(t.upDown->Min())
+                            .arg(t.upDown->Max()));
+            return;
+        }
+    }
     const int timer = alarmUpDown1->Position();
     const int minutter = alarmUpDown2->Position();
     const int sekunder = alarmUpDown3->Position();

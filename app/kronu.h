@@ -2,6 +2,11 @@
 
 // Start-up and shut-down of the program.
 
+#include <QString>
+
+#include <functional>
+#include <memory>
+
 // Creates the nine windows, each once, in the order in which they read each
 // other's fields: main window, alarm window, properties window, design
 // chooser, question dialog, history list window, information window, hidden
@@ -10,6 +15,33 @@ void CreateForms();
 // Destroys them again, last made first.
 void DestroyForms();
 
-// The whole program: set up the application, make the windows, run the
-// message loop until the main window has closed.
+// One clock per user: the first program on a settings folder holds a lock
+// file there and listens on a local socket of that folder; a later start
+// finds the lock, asks the running clock to bring its main window forward
+// and ends. The lock of a clock that crashed is stale and never blocks.
+class TEtUr
+{
+public:
+    // For the settings folder (made when missing); Vis runs in the first
+    // program each time a later start asks for its window.
+    TEtUr(const QString &optDir, std::function<void()> vis);
+    ~TEtUr();
+    TEtUr(const TEtUr &) = delete;
+    TEtUr &operator=(const TEtUr &) = delete;
+
+    // True when this program is the one clock: it holds the lock and
+    // listens. False when another clock holds it.
+    bool Foerst();
+    // Asks the running clock to show its main window; true when it was
+    // reached.
+    bool VisDetAndet();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// The whole program: set up the application, make sure it is the user's one
+// clock, make the windows, run the message loop until the main window has
+// closed.
 int RunKronu(int &argc, char **argv);

@@ -682,11 +682,20 @@ void Tmainform::hideEvent(QHideEvent *event)
     opdaterHandlinger();
 }
 
+// Both clocks stop before the close; a close that is refused lets the one
+// that was running go on.
 void Tmainform::aLukExecute()
 {
+    const bool urRunning = Ur->Running();
+    const bool stopUrRunning = StopUr->Running();
     Ur->Stop();
     StopUr->Stop();
-    close();
+    if (close())
+        return;
+    if (urRunning)
+        Ur->Start();
+    if (stopUrRunning)
+        StopUr->Fortsaet();
 }
 
 void Tmainform::aFormExecute()

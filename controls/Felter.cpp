@@ -250,6 +250,11 @@ void TStopUr::Stop()
     Tim->SetEnabled(false);
 }
 
+void TStopUr::Fortsaet()
+{
+    Tim->SetEnabled(true);
+}
+
 void TStopUr::NulStil()
 {
     FTimer = FMinutter = FSekunder = 0;
@@ -283,10 +288,14 @@ void TStopUr::OnTim()
     case utAlarm: {
         // The whole time since Start on the boot count, so that a late tick
         // skips the seconds in between and a change of the clock changes
-        // nothing.
+        // nothing. Elapsed time is rounded to the nearest second: a tick a
+        // little early or exactly on the second counts that second once, so
+        // the k-th tick shows the length less k seconds and the last one
+        // ends the countdown on time. Tid holds one second more than the
+        // length.
         const double elapsed = double(Clock::sinceBootMs() - StartTid) / 1000.0;
         Nutid = Tid - elapsed;
-        const double n = std::trunc(Nutid);
+        const double n = Tid - 1 - std::round(elapsed);
         if (n <= 0) {
             FTimer = FMinutter = FSekunder = 0;
         } else {

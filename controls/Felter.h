@@ -166,6 +166,9 @@ public:
     void Start();
     // Stops the timer; the text stays as last drawn.
     void Stop();
+    // Lets a stopped timer run on where it was: a countdown keeps its start,
+    // so the time it stood still counts; a stopwatch keeps its value.
+    void Fortsaet();
     // Puts the value to 00:00:00 and shows it, with the mode's report.
     void NulStil();
 

@@ -72,9 +72,11 @@ private Q_SLOTS:
         form->setSpm("/a/b.txt", 1);
         bool wasModal = false;
         bool jaHadFocus = false;
+        bool hadQuestionMark = false;
         QTimer::singleShot(0, [&] {
             wasModal = form->isVisible() && QApplication::activeModalWidget() == form;
             jaHadFocus = form->focusWidget() == form->okButton;
+            hadQuestionMark = !form->Image1->pixmap().isNull();
             if (how == "Ja")
                 form->okButton->click();
             else if (how == "Nej")
@@ -87,6 +89,7 @@ private Q_SLOTS:
         QCOMPARE(int(form->ShowModal()), result);
         QVERIFY(wasModal);
         QVERIFY(jaHadFocus);
+        QVERIFY(hadQuestionMark);
         QVERIFY(!form->isVisible());
     }
 

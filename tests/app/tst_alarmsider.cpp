@@ -259,6 +259,39 @@ private Q_SLOTS:
         QVERIFY(f->sbGemAlarm->isEnabled());
     }
 
+    // A kind line the page does not know: the alarm opens as what its name
+    // says, and "Gem" saves it as that kind.
+    void editAnAlarmOfUnknownKind_data()
+    {
+        QTest::addColumn<QString>("navn");
+        QTest::addColumn<int>("typeLine");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("daily, 7") << "0000-00-00-07-30.txt" << 7 << 0;
+        QTest::newRow("on a date, -1") << "2026-12-24-18-05.txt" << -1 << 1;
+        QTest::newRow("every year, 3") << "3016-12-24-18-05.txt" << 3 << 2;
+    }
+    void editAnAlarmOfUnknownKind()
+    {
+        QFETCH(QString, navn);
+        QFETCH(int, typeLine);
+        QFETCH(int, kind);
+        Tegenskabsform *f = egenskabsform;
+        writeAlarm(navn, typeLine, "Morgen");
+        f->sbUdskrivAlle->click();
+        selectRow(0);
+        f->sbRedigerValgte->click();
+        QCOMPARE(messages->messages, QStringList{});
+        QCOMPARE(f->alarmtypeValg->ItemIndex(), kind);
+        const QStringList dele = navn.chopped(4).split('-');
+        QCOMPARE(QStringList({f->EditYear->text(), f->EditMonth->text(), f->EditDay->text(), f->EditTime->text(),
+                              f->EditMinut->text()}),
+                 dele);
+        answerNextQuestion(Svar::Ja);
+        f->gemAlarm();
+        QCOMPARE(messages->messages, QStringList{});
+        QCOMPARE(TextFile::read(mainform->alarmDir + navn).value().mid(0, 6), QStringList(dele) << QString::number(kind));
+    }
+
     void editAnAlarmWithAFileMissing()
     {
         writeAlarm("0000-00-00-07-30.txt", 0, "Morgen");

@@ -335,6 +335,10 @@ private Q_SLOTS:
         QTest::newRow("year of 3 digits") << 1 << QStringList{"202", "12", "24", "8", "0", "1"} << year;
         QTest::newRow("year leaving the folder") << 1 << QStringList{"../x", "12", "24", "8", "0", "1"} << year;
         QTest::newRow("year with a letter") << 1 << QStringList{"20a6", "12", "24", "8", "0", "1"} << year;
+        // A date alarm with the year of a daily or a yearly alarm would fire
+        // on other days and delete itself.
+        QTest::newRow("date alarm in year 0000") << 1 << QStringList{"0000", "5", "5", "22", "4", "1"} << year;
+        QTest::newRow("date alarm in year 3016") << 1 << QStringList{"3016", "5", "5", "22", "4", "1"} << year;
         QTest::newRow("month 0") << 1 << QStringList{"2026", "0", "24", "8", "0", "1"} << month;
         QTest::newRow("month 13 yearly") << 2 << QStringList{"", "13", "24", "8", "0", "1"} << month;
         QTest::newRow("month empty") << 1 << QStringList{"2026", "", "24", "8", "0", "1"} << month;
@@ -520,6 +524,27 @@ private Q_SLOTS:
         QCOMPARE(alarmFolders(), folders);
         QCOMPARE(readFile(mainform->alarmDir + name), oldAlarm);
         QCOMPARE(readFile(mainform->alarmTekster + name), oldText);
+    }
+
+    // "Ja" to overwrite, and then the alarm file cannot be written (a folder
+    // stands where it goes): the old message is put back, so the old alarm
+    // keeps its own text.
+    void failedOverwriteKeepsTheOldText()
+    {
+        CreateForms();
+        const QString name = "2026-12-24-18-05.txt";
+        QVERIFY(QDir().mkpath(mainform->alarmDir + name));
+        QVERIFY(writeFile(mainform->alarmTekster + name, "Den gamle tekst"));
+        fillAlarm(1, "2026", "12", "24", "18", "05", "4", "Anden");
+        egenskabsform->alarmMemoNy->setPlainText("Kaffe");
+        MessageRecorder recorder;
+        answerNextQuestion(Svar::Ja);
+        egenskabsform->gemAlarm();
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY2(recorder.messages.at(0).contains(name), qPrintable(recorder.messages.at(0)));
+        QCOMPARE(readFile(mainform->alarmTekster + name), QByteArray("Den gamle tekst"));
+        QVERIFY(QFileInfo(mainform->alarmDir + name).isDir());
+        QCOMPARE(QDir(mainform->alarmTekster).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // --- Reading the alarm files ---

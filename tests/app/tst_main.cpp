@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cleanup()
     {
         DataFolder::setLoginNameOverride(std::nullopt);
+        Clock::useSystem();
         if (mainform)
             DestroyForms();
     }
@@ -433,6 +434,47 @@ private Q_SLOTS:
         QVERIFY(!mainform->isVisible());
         QVERIFY(!mainform->StopUr->Running());
         QVERIFY(!mainform->Ur->Running());
+    }
+
+    // A close refused because the settings cannot be written leaves the
+    // clock that was running going: the hands move on, or the countdown
+    // counts on.
+    void refusedLukKeepsTheClockRunning_data()
+    {
+        QTest::addColumn<bool>("digital");
+        QTest::newRow("analog clock") << false;
+        QTest::newRow("countdown") << true;
+    }
+    void refusedLukKeepsTheClockRunning()
+    {
+        QFETCH(bool, digital);
+        Clock::setFake(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 40)));
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        if (digital) {
+            mainform->setUrtype(true);
+            mainform->StopUr->SetUrType(utAlarm);
+            mainform->StopUr->SetTimer(0);
+            mainform->StopUr->SetMinutter(0);
+            mainform->StopUr->SetSekunder(10);
+            mainform->StopUr->Start();
+        }
+        QSignalSpy hands(mainform->Ur, &TUr::OnTid);
+        QDir().mkpath(mainform->filnavnDesign);
+        MessageRecorder recorder;
+        mainform->aLuk->trigger();
+        QVERIFY(mainform->isVisible());
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(mainform->StopUr->Running() == digital);
+        QVERIFY(mainform->Ur->Running() == !digital);
+
+        Clock::advance(1000);
+        if (digital) {
+            QTRY_COMPARE(mainform->StopUr->TidS(), QStringLiteral("00:00:09"));
+        } else {
+            QTRY_VERIFY(!hands.isEmpty() && hands.last().at(2).toInt() == 41);
+        }
     }
 
     void ctrlQCloses()

@@ -113,7 +113,7 @@ private Q_SLOTS:
             tick();
             ++ticks;
         }
-        QVERIFY2(ticks >= 3 && ticks <= 4, qPrintable(QString::number(ticks)));
+        QCOMPARE(ticks, 3);
         QCOMPARE(alarmform->windowTitle(), QString("Te"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Vand"));
         QCOMPARE(alarmform->Memo->font().family(), egenskabsform->alarmMemo->font().family());
@@ -137,6 +137,45 @@ private Q_SLOTS:
         QVERIFY(!alarmform->isVisible());
         QCOMPARE(alarmform->windowTitle(), QString("Alarm information"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Ingen information!"));
+    }
+
+    // A count beyond its field's range, one too large for any number
+    // included, gets its message and starts nothing.
+    void tooLargeACount_data()
+    {
+        QTest::addColumn<QStringList>("hms");
+        QTest::addColumn<QString>("message");
+        const QString timer = "Timer er forkert.\rVærdien skal være mellem 0 og 100 begge medregnet.";
+        QTest::newRow("hours overflowing") << QStringList{"99999999999", "0", "0"} << timer;
+        QTest::newRow("hours overflowing, seconds set") << QStringList{"99999999999", "0", "5"} << timer;
+        QTest::newRow("101 hours") << QStringList{"101", "0", "0"} << timer;
+        QTest::newRow("60 minutes") << QStringList{"0", "60", "0"}
+                                    << "Minutter er forkert.\rVærdien skal være mellem 0 og 59 begge medregnet.";
+        QTest::newRow("seconds overflowing") << QStringList{"0", "0", "999999999999999999999"}
+                                             << "Sekunder er forkert.\rVærdien skal være mellem 0 og 59 begge medregnet.";
+    }
+    void tooLargeACount()
+    {
+        QFETCH(QStringList, hms);
+        QFETCH(QString, message);
+        egenskabsform->alarmEdit1->setText(hms[0]);
+        egenskabsform->alarmEdit2->setText(hms[1]);
+        egenskabsform->alarmEdit3->setText(hms[2]);
+        egenskabsform->alarmKnap->click();
+        QCOMPARE(messages->messages, QStringList{message});
+        QCOMPARE(bar()->UrType(), utNormal);
+        QVERIFY(!bar()->Running());
+        QVERIFY(!mainform->alarmOn);
+    }
+
+    // The largest counts start the countdown.
+    void largestCounts()
+    {
+        startAlarm(100, 59, 59);
+        QCOMPARE(messages->messages, QStringList{});
+        QCOMPARE(bar()->UrType(), utAlarm);
+        tick();
+        QCOMPARE(bar()->TidS(), QString("100:59:58"));
     }
 
     // "Som stopur": the stopwatch counts up from 00:00:00 and the alarm comes
@@ -167,10 +206,10 @@ private Q_SLOTS:
         mainform->setUrtype(false);
         QVERIFY(bar()->Running());
         mainform->setUrtype(true);
-        QCOMPARE(bar()->TidS(), QString("00:00:02"));
+        QCOMPARE(bar()->TidS(), QString("00:00:01"));
         mainform->setUrtype(false);
-        for (int i = 0; i < 3 && !alarmform->isVisible(); ++i)
-            tick();
+        QVERIFY(!alarmform->isVisible());
+        tick();
         QVERIFY(alarmform->isVisible());
         QVERIFY(!mainform->Ur->isHidden());
         QCOMPARE(sounds->plays.size(), 1);

@@ -385,6 +385,18 @@ private Q_SLOTS:
             tenTexts << QStringLiteral("00:00:0%1").arg(s);
         }
         QTest::newRow("10 s") << QList<int>{0, 0, 10} << tenSeconds << tenTexts;
+        // However the ticks fall about the whole seconds, each second shows
+        // once and the tenth tick ends the countdown.
+        const QList<int> onTheSecond(10, 1000);
+        QList<int> aLittleEarly{999};
+        for (int i = 1; i < 10; ++i)
+            aLittleEarly << 1000;
+        const QList<int> oneLateTick{1000, 1000, 1000, 1450, 550, 1000, 1000, 1000, 1000, 1000};
+        const QList<int> lateAndEarly{1005, 990, 1010, 996, 1004, 999, 1001, 1000, 995, 1000};
+        QTest::newRow("10 s, ticks exactly on the second") << QList<int>{0, 0, 10} << onTheSecond << tenTexts;
+        QTest::newRow("10 s, ticks a millisecond early") << QList<int>{0, 0, 10} << aLittleEarly << tenTexts;
+        QTest::newRow("10 s, one late tick") << QList<int>{0, 0, 10} << oneLateTick << tenTexts;
+        QTest::newRow("10 s, ticks either side") << QList<int>{0, 0, 10} << lateAndEarly << tenTexts;
         QTest::newRow("0 s ends at the first tick") << QList<int>{0, 0, 0} << QList<int>{1005}
                                                     << QStringList{"00:00:00"};
         QTest::newRow("a late tick") << QList<int>{0, 0, 5} << QList<int>{1005, 1000, 1000, 4000}
