@@ -4,6 +4,7 @@
 #include "alarmUnit.h"
 #include "main.h"
 #include "tekstformUnit.h"
+#include "urside.h"
 
 #include "platform/actionlink.h"
 #include "platform/colors.h"
@@ -130,6 +131,7 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     connect(alarmtypeValg, &TRadioGroup::Click, this, &Tegenskabsform::alarmtypeValgClick);
     setupAlarmsider();
 
+    urSide = new TUrSide(this, this);
     lavNedtaellingsside();
 
     FormCreate();
@@ -697,50 +699,86 @@ void Tegenskabsform::sbNa14Click()
     setAlarmMemoFont(alarmMemo->font().family(), 14);
 }
 
-// --- Clock design page: not there yet ---
-
-void Tegenskabsform::showColors()
-{
-    // The colour rows are not there yet.
-}
-
-void Tegenskabsform::showDimensioner()
-{
-    // The dimension fields are not there yet.
-}
-
-void Tegenskabsform::farveEdit1Change()
-{
-    // The colour rows are not there yet.
-}
-
-void Tegenskabsform::hentUrDesign(const QString &)
-{
-    // Design files are not read yet.
-}
-
-bool Tegenskabsform::gemUrDesign(const QString &)
-{
-    // Design files are not written yet.
-    return true;
-}
-
-void Tegenskabsform::preDef(int)
-{
-    // The predefined designs are not there yet.
-}
-
 void Tegenskabsform::setMappe(bool)
 {
     // The calendar page is not there yet.
-}
-
-void Tegenskabsform::loadUrDesigns()
-{
-    // The list of predefined designs is not there yet.
 }
 
 void Tegenskabsform::loadTekst()
 {
     // The document viewer gets no calendar document yet.
 }
+
+// --- Clock design page ("Ur") ---
+
+bool Tegenskabsform::hentUrDesign(const QString &filnavn)
+{
+    return urSide->hentUrDesign(filnavn);
+}
+
+bool Tegenskabsform::gemUrDesign(const QString &filnavn)
+{
+    return urSide->gemUrDesign(filnavn);
+}
+
+void Tegenskabsform::preDef(int n)
+{
+    urSide->preDef(n);
+}
+
+void Tegenskabsform::setEgenskaber(const UrFarver &farver, const UrDimensioner &dimensioner)
+{
+    urSide->setEgenskaber(farver, dimensioner);
+}
+
+void Tegenskabsform::showColors()
+{
+    urSide->showColors();
+}
+
+void Tegenskabsform::showDimensioner()
+{
+    urSide->showDimensioner();
+}
+
+void Tegenskabsform::setNyeDimensioner()
+{
+    urSide->setNyeDimensioner();
+}
+
+void Tegenskabsform::farveEdit1Change()
+{
+    urSide->farveEditChange(0);
+}
+
+QString Tegenskabsform::GetColor(TColor farve) const
+{
+    return Farvetekst::GetColor(farve);
+}
+
+TColor Tegenskabsform::GetFarve(const QString &tekst) const
+{
+    return Farvetekst::GetFarve(tekst);
+}
+
+QString Tegenskabsform::Get16Tal(const QString &tekst) const
+{
+    return Farvetekst::Get16Tal(tekst);
+}
+
+TColor Tegenskabsform::farveEdit(QLineEdit *edit, TColorSelector *selector)
+{
+    return urSide->farveEdit(edit, selector);
+}
+
+TColor Tegenskabsform::farveBox(QLineEdit *edit, TColorSelector *selector, int index)
+{
+    return urSide->farveBox(edit, selector, index);
+}
+
+void Tegenskabsform::loadUrDesigns()
+{
+    urSide->loadUrDesigns();
+}
+
+// --- end of the clock design page ---
