@@ -27,6 +27,10 @@ Tgemhentform::Tgemhentform(QWidget *parent) : QDialog(parent)
                    | Qt::WindowStaysOnTopHint);
     setModal(true);
     setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 11));
+    // The buttons give way, so that the window can be as narrow as its
+    // first showing makes it.
+    for (QPushButton *b : {sletKnap, Button1, hentKnap, gemKnap})
+        b->setMinimumWidth(40);
     resize(318, 357);
     filBox->setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 13));
     filBox->setUniformItemSizes(true);
