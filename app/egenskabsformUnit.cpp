@@ -699,16 +699,6 @@ void Tegenskabsform::sbNa14Click()
     setAlarmMemoFont(alarmMemo->font().family(), 14);
 }
 
-void Tegenskabsform::setMappe(bool)
-{
-    // The calendar page is not there yet.
-}
-
-void Tegenskabsform::loadTekst()
-{
-    // The document viewer gets no calendar document yet.
-}
-
 // --- Clock design page ("Ur") ---
 
 bool Tegenskabsform::hentUrDesign(const QString &filnavn)
@@ -776,9 +766,19 @@ TColor Tegenskabsform::farveBox(QLineEdit *edit, TColorSelector *selector, int i
     return urSide->farveBox(edit, selector, index);
 }
 
+// --- end of the clock design page ---
+
+void Tegenskabsform::setMappe(bool)
+{
+    // The calendar page is not there yet.
+}
+
 void Tegenskabsform::loadUrDesigns()
 {
     urSide->loadUrDesigns();
 }
 
-// --- end of the clock design page ---
+void Tegenskabsform::loadTekst()
+{
+    // The document viewer gets no calendar document yet.
+}

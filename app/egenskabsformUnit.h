@@ -28,6 +28,13 @@ class Tegenskabsform : public QWidget, public Ui::Tegenskabsform
 public:
     explicit Tegenskabsform(QWidget *parent = nullptr);
 
+    // Applies a clock design file to the clock and the main window; false,
+    // with nothing changed, when the file is missing or no design.
+    bool hentUrDesign(const QString &filnavn);
+    // Writes the current clock design and window state to the file.
+    bool gemUrDesign(const QString &filnavn);
+    // Applies predefined design number n.
+    void preDef(int n);
     // Sets the calendar page's date folder to today's; creates it when asked.
     void setMappe(bool opret);
     // Writes the settings file; false with a Danish message on failure.
@@ -96,15 +103,6 @@ public:
     // --- Clock design page ("Ur"): the page's own class does the work ---
 
     TUrSide *urSide = nullptr;
-    // Applies a clock design file to the clock and the main window; false,
-    // with nothing changed, when the file is missing or no design.
-    bool hentUrDesign(const QString &filnavn);
-    // Writes the current clock design and window state to the file.
-    bool gemUrDesign(const QString &filnavn);
-    // The predefined designs' names into the design list.
-    void loadUrDesigns();
-    // Applies predefined design number n.
-    void preDef(int n);
     // One design into the editor, the clock and the main window.
     void setEgenskaber(const UrFarver &farver, const UrDimensioner &dimensioner);
     // Fills the colour rows from the clock's colours.
@@ -170,6 +168,7 @@ private:
 
     // Work of other pages that the shell calls.
     void loadLydfiler();
+    void loadUrDesigns();
     void setLydstyrke(int position);
     void GetFontNames(QComboBox *box);
     void FontFelter(const QString &name);
