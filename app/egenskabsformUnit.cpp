@@ -5,6 +5,7 @@
 #include "kalenderside.h"
 #include "main.h"
 #include "tekstformUnit.h"
+#include "urside.h"
 
 #include "controls/AlmenX.h"
 #include "platform/actionlink.h"
@@ -134,6 +135,7 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     connect(alarmtypeValg, &TRadioGroup::Click, this, &Tegenskabsform::alarmtypeValgClick);
     setupAlarmsider();
 
+    urSide = new TUrSide(this, this);
     lavNedtaellingsside();
 
     Pf = new TAlmenX(this);
@@ -747,42 +749,78 @@ void Tegenskabsform::sbNa14Click()
     setAlarmMemoFont(alarmMemo->font().family(), 14);
 }
 
-// --- Clock design page: not there yet ---
+// --- Clock design page ("Ur") ---
+
+bool Tegenskabsform::hentUrDesign(const QString &filnavn)
+{
+    return urSide->hentUrDesign(filnavn);
+}
+
+bool Tegenskabsform::gemUrDesign(const QString &filnavn)
+{
+    return urSide->gemUrDesign(filnavn);
+}
+
+void Tegenskabsform::preDef(int n)
+{
+    urSide->preDef(n);
+}
+
+void Tegenskabsform::setEgenskaber(const UrFarver &farver, const UrDimensioner &dimensioner)
+{
+    urSide->setEgenskaber(farver, dimensioner);
+}
 
 void Tegenskabsform::showColors()
 {
-    // The colour rows are not there yet.
+    urSide->showColors();
 }
 
 void Tegenskabsform::showDimensioner()
 {
-    // The dimension fields are not there yet.
+    urSide->showDimensioner();
+}
+
+void Tegenskabsform::setNyeDimensioner()
+{
+    urSide->setNyeDimensioner();
 }
 
 void Tegenskabsform::farveEdit1Change()
 {
-    // The colour rows are not there yet.
+    urSide->farveEditChange(0);
 }
 
-void Tegenskabsform::hentUrDesign(const QString &)
+QString Tegenskabsform::GetColor(TColor farve) const
 {
-    // Design files are not read yet.
+    return Farvetekst::GetColor(farve);
 }
 
-bool Tegenskabsform::gemUrDesign(const QString &)
+TColor Tegenskabsform::GetFarve(const QString &tekst) const
 {
-    // Design files are not written yet.
-    return true;
+    return Farvetekst::GetFarve(tekst);
 }
 
-void Tegenskabsform::preDef(int)
+QString Tegenskabsform::Get16Tal(const QString &tekst) const
 {
-    // The predefined designs are not there yet.
+    return Farvetekst::Get16Tal(tekst);
 }
+
+TColor Tegenskabsform::farveEdit(QLineEdit *edit, TColorSelector *selector)
+{
+    return urSide->farveEdit(edit, selector);
+}
+
+TColor Tegenskabsform::farveBox(QLineEdit *edit, TColorSelector *selector, int index)
+{
+    return urSide->farveBox(edit, selector, index);
+}
+
+// --- end of the clock design page ---
 
 void Tegenskabsform::loadUrDesigns()
 {
-    // The list of predefined designs is not there yet.
+    urSide->loadUrDesigns();
 }
 
 

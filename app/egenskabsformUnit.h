@@ -3,6 +3,7 @@
 #include "ui_egenskabsformUnit.h"
 
 #include "main.h"
+#include "urdesign.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,6 +18,7 @@ class TKalenderside;
 class QTextEdit;
 class TFormatPanel;
 class TRichEditActions;
+class TUrSide;
 
 // The properties window: clock design, countdown, alarms, calendar and
 // settings. Its settings file is read when it is made and written when the
@@ -28,8 +30,9 @@ class Tegenskabsform : public QWidget, public Ui::Tegenskabsform
 public:
     explicit Tegenskabsform(QWidget *parent = nullptr);
 
-    // Applies a clock design file to the clock and the main window.
-    void hentUrDesign(const QString &filnavn);
+    // Applies a clock design file to the clock and the main window; false,
+    // with nothing changed, when the file is missing or no design.
+    bool hentUrDesign(const QString &filnavn);
     // Writes the current clock design and window state to the file.
     bool gemUrDesign(const QString &filnavn);
     // Applies predefined design number n.
@@ -120,14 +123,28 @@ public:
 
     // --- end of the page "Kalender" ---
 
-    // --- Clock design page, called by the main window's actions ---
+    // --- Clock design page ("Ur"): the page's own class does the work ---
 
+    TUrSide *urSide = nullptr;
+    // One design into the editor, the clock and the main window.
+    void setEgenskaber(const UrFarver &farver, const UrDimensioner &dimensioner);
     // Fills the colour rows from the clock's colours.
     void showColors();
     // Sets the dimension fields to the clock's dimensions.
     void showDimensioner();
+    // The dimension fields onto the clock.
+    void setNyeDimensioner();
     // The colour of the row "Baggrundsfarve" onto the clock again.
     void farveEdit1Change();
+    // Colour texts (see Farvetekst).
+    QString GetColor(TColor farve) const;
+    TColor GetFarve(const QString &tekst) const;
+    QString Get16Tal(const QString &tekst) const;
+    // One colour edit read into its selector; a selector's tool applied.
+    TColor farveEdit(QLineEdit *edit, TColorSelector *selector);
+    TColor farveBox(QLineEdit *edit, TColorSelector *selector, int index);
+
+    // --- end of the clock design page ---
 
     // --- Countdown and stopwatch page ("Nedtællingsalarm") ---
 

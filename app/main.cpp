@@ -5,6 +5,7 @@
 #include "information.h"
 #include "tekstformUnit.h"
 #include "url.h"
+#include "urdesign.h"
 
 #include "platform/clock.h"
 #include "platform/datafolder.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QListWidget>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -188,25 +188,27 @@ void Tmainform::FormCreate()
 
 void Tmainform::SetDefaultColors()
 {
-    Ur->SetColorBaggrund(clBtnFace);
-    Ur->SetColorYdre(0xC0C0C0);
-    Ur->SetColorIndre(0xFFFFFF);
-    Ur->SetColorSkive(0xFFFFFF);
-    Ur->SetColorTegn(0x000000);
-    Ur->SetColorViserT(0x808080);
-    Ur->SetColorViserM(0x808080);
-    Ur->SetColorViserS(0xA4A0A0);
+    const auto &f = StandardDesign::farver;
+    Ur->SetColorBaggrund(f[0]);
+    Ur->SetColorYdre(f[1]);
+    Ur->SetColorIndre(f[2]);
+    Ur->SetColorSkive(f[3]);
+    Ur->SetColorTegn(f[4]);
+    Ur->SetColorViserT(f[5]);
+    Ur->SetColorViserM(f[6]);
+    Ur->SetColorViserS(f[7]);
 }
 
 void Tmainform::SetDefaultDimensioner()
 {
-    Ur->SetMellemrum(10);
-    Ur->SetUrAfstand(1);
-    Ur->SetTegnBredde(16);
-    Ur->SetTegnTykkelse(2);
-    Ur->SetViserTime(6);
-    Ur->SetViserMin(4);
-    Ur->SetViserSek(3);
+    const auto &d = StandardDesign::dimensioner;
+    Ur->SetMellemrum(d[0]);
+    Ur->SetUrAfstand(d[1]);
+    Ur->SetTegnBredde(d[2]);
+    Ur->SetTegnTykkelse(d[3]);
+    Ur->SetViserTime(d[4]);
+    Ur->SetViserMin(d[5]);
+    Ur->SetViserSek(d[6]);
 }
 
 void Tmainform::SetTransparent(bool gennemsigtig)
@@ -421,8 +423,7 @@ void Tmainform::lavOpgaveBar()
 void Tmainform::mUrClick(int k)
 {
     egenskabsform->preDef(k - 1);
-    if (auto *liste = egenskabsform->findChild<QListWidget *>(QStringLiteral("ListBox")))
-        liste->setCurrentRow(k - 1);
+    egenskabsform->ListBox->setCurrentRow(k - 1);
 }
 
 // The "Alarmer" submenu, at the top of the popup menu.
@@ -574,8 +575,7 @@ void Tmainform::visAntalAlarmer()
 
 std::optional<TAlarmStier> Tmainform::alarmStier(const QString &navn) const
 {
-    if (navn.isEmpty() || navn == QStringLiteral(".") || navn == QStringLiteral("..") || navn.contains(u'/')
-        || navn.contains(u'\\') || navn.contains(QChar(0)))
+    if (!Listing::isPlainName(navn))
         return std::nullopt;
     return TAlarmStier{alarmTekster + navn, alarmDir + navn};
 }
@@ -633,9 +633,14 @@ void Tmainform::showEvent(QShowEvent *event)
 void Tmainform::FormShow()
 {
     opstart = false;
-    if (QFileInfo::exists(filnavnLook))
-        egenskabsform->hentUrDesign(filnavnLook);
-    else if (QFileInfo::exists(filnavnOpt))
+    if (QFileInfo::exists(filnavnLook)) {
+        // A start-up design that is no design leaves the clock's own
+        // design, and the editor shows that one.
+        if (!egenskabsform->hentUrDesign(filnavnLook)) {
+            egenskabsform->showColors();
+            egenskabsform->showDimensioner();
+        }
+    } else if (QFileInfo::exists(filnavnOpt))
         egenskabsform->hentUrDesign(filnavnOpt);
     else
         egenskabsform->preDef(0);

@@ -11,6 +11,10 @@ void bind(QAbstractButton *button, QAction *action)
         button->setText(action->text());
         button->setStatusTip(action->statusTip());
         button->setEnabled(action->isEnabled());
+        if (action->isCheckable()) {
+            button->setCheckable(true);
+            button->setChecked(action->isChecked());
+        }
     };
     show();
     QObject::connect(action, &QAction::changed, button, show);

@@ -31,4 +31,10 @@ QStringList folders(const QString &folder)
     return names;
 }
 
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
 } // namespace Listing

@@ -12,4 +12,8 @@ QStringList files(const QString &folder, const QString &pattern = QStringLiteral
 QStringList folders(const QString &folder);
 void sortNames(QStringList &names);
 
+// A name that stays inside the folder it is put in: not empty, not "." or
+// "..", and without "/", "\" or NUL.
+bool isPlainName(const QString &name);
+
 } // namespace Listing

@@ -464,6 +464,7 @@ private Q_SLOTS:
 
         writeAlarm({"2026-03-07-09-00.txt"});
         mainform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainform));
         QTest::keyClick(mainform, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(tabel(), QStringList({"0000-00-00-08-00.txt", "2026-03-07-09-00.txt"}));
         QCOMPARE(caption(), QString("2 aktive alarmer"));

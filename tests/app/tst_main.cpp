@@ -5,6 +5,7 @@
 #include "kronu.h"
 #include "main.h"
 #include "tekstformUnit.h"
+#include "urdesign.h"
 
 #include "platform/clock.h"
 #include "platform/datafolder.h"
@@ -93,21 +94,14 @@ private Q_SLOTS:
     {
         CreateForms();
         TUr *ur = mainform->Ur;
-        QCOMPARE(ur->ColorBaggrund(), clBtnFace);
-        QCOMPARE(ur->ColorYdre(), TColor(0xC0C0C0));
-        QCOMPARE(ur->ColorIndre(), TColor(0xFFFFFF));
-        QCOMPARE(ur->ColorSkive(), TColor(0xFFFFFF));
-        QCOMPARE(ur->ColorTegn(), TColor(0x000000));
-        QCOMPARE(ur->ColorViserT(), TColor(0x808080));
-        QCOMPARE(ur->ColorViserM(), TColor(0x808080));
-        QCOMPARE(ur->ColorViserS(), TColor(0xA4A0A0));
-        QCOMPARE(ur->Mellemrum(), 10);
-        QCOMPARE(ur->UrAfstand(), 1);
-        QCOMPARE(ur->TegnBredde(), 16);
-        QCOMPARE(ur->TegnTykkelse(), 2);
-        QCOMPARE(ur->ViserTime(), 6);
-        QCOMPARE(ur->ViserMin(), 4);
-        QCOMPARE(ur->ViserSek(), 3);
+        const TColor farver[] = {ur->ColorBaggrund(), ur->ColorYdre(),  ur->ColorIndre(),  ur->ColorSkive(),
+                                 ur->ColorTegn(),     ur->ColorViserT(), ur->ColorViserM(), ur->ColorViserS()};
+        const int dimensioner[] = {ur->Mellemrum(), ur->UrAfstand(), ur->TegnBredde(), ur->TegnTykkelse(),
+                                   ur->ViserTime(), ur->ViserMin(),  ur->ViserSek()};
+        QVERIFY(std::equal(std::begin(farver), std::end(farver), StandardDesign::farver.begin()));
+        QVERIFY(std::equal(std::begin(dimensioner), std::end(dimensioner), StandardDesign::dimensioner.begin()));
+        QCOMPARE(StandardDesign::farver[0], clBtnFace);
+        QCOMPARE(StandardDesign::farver[7], TColor(0xA4A0A0));
 
         QCOMPARE(mainform->size(), QSize(380, 427));
         QCOMPARE(mainform->oldHeight, 427);
@@ -265,13 +259,34 @@ private Q_SLOTS:
         QVERIFY(!mainform->alarmOn);
     }
 
-    // Ctrl+U twice, with "Rundt ur" switched or not while the bar shows.
+    // A first start shows the predefined design "Normal ur": a frameless,
+    // see-through 200-pixel square that stays square.
+    void firstShowingShowsNormalUr()
+    {
+        CreateForms();
+        QCOMPARE(mainform->size(), QSize(380, 427));
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        QCOMPARE(mainform->size(), QSize(200, 200));
+        QCOMPARE(mainform->oldHeight, 200);
+        QVERIFY(mainform->Gennemsigtig());
+        QVERIFY(mainform->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(mainform->rundtUr);
+        QVERIFY(mainform->aRundtUr->isChecked());
+        QVERIFY(egenskabsform->rundtUrCheck->isChecked());
+        QCOMPARE(mainform->Ur->ColorYdre(), clSilver);
+        QCOMPARE(mainform->Ur->ColorViserT(), TColor(0x909090));
+        QCOMPARE(mainform->Ur->ViserTime(), 4);
+        QCOMPARE(mainform->aForm->text(), QString("Vis formboks"));
+    }
+
+    // Ctrl+U twice, with "Rundt ur" switched on or not while the bar shows.
     void clockAndBarHeights_data()
     {
         QTest::addColumn<bool>("rundIMellem");
         QTest::addColumn<int>("barHeight");
         QTest::newRow("plain") << false << 49;
-        QTest::newRow("Rundt ur while the bar shows: square around it") << true << 380;
+        QTest::newRow("Rundt ur while the bar shows: square around it") << true << 200;
     }
     void clockAndBarHeights()
     {
@@ -279,7 +294,11 @@ private Q_SLOTS:
         QFETCH(int, barHeight);
         CreateForms();
         mainform->show();
+        mainform->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainform));
+        // "Normal ur" keeps the window square; off for this test.
+        mainform->aRundtUr->trigger();
+        QVERIFY(!mainform->rundtUr);
 
         QTest::keyClick(mainform, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(mainform->height(), 49);
@@ -297,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(mainform->height(), barHeight);
 
         QTest::keyClick(mainform, Qt::Key_U, Qt::ControlModifier);
-        QCOMPARE(mainform->height(), 427);
+        QCOMPARE(mainform->height(), 200);
         QVERIFY(mainform->Ur->isVisible());
         QVERIFY(mainform->Ur->Running());
         QVERIFY(mainform->StopUr->isHidden());
@@ -323,14 +342,15 @@ private Q_SLOTS:
         CreateForms();
         mainform->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        mainform->SetTransparent(false);
         QVERIFY(mainform->mask().isEmpty());
 
         mainform->SetTransparent(true);
-        QTRY_VERIFY2(mainform->mask().contains(QPoint(190, 213)),
+        QTRY_VERIFY2(mainform->mask().contains(QPoint(100, 100)),
                      qPrintable(QDebug::toString(mainform->mask().boundingRect())));
-        QVERIFY(mainform->mask().contains(QPoint(190, 4)));
+        QVERIFY(mainform->mask().contains(QPoint(100, 4)));
         QVERIFY(!mainform->mask().contains(QPoint(2, 2)));
-        QVERIFY(!mainform->mask().contains(QPoint(379, 426)));
+        QVERIFY(!mainform->mask().contains(QPoint(199, 199)));
 
         // The bar: the white digits stay, their background goes.
         mainform->setUrtype(true);
@@ -400,7 +420,7 @@ private Q_SLOTS:
         QTest::keyClick(egenskabsform->alarmMemo, Qt::Key_U, Qt::ControlModifier);
         QTest::keyClick(egenskabsform->alarmMemo, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(mainform->Ur->isVisible());
-        QCOMPARE(mainform->height(), 427);
+        QCOMPARE(mainform->height(), 200);
     }
 
     void actionsExecute()
@@ -481,8 +501,8 @@ private Q_SLOTS:
     {
         CreateForms();
         mainform->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainform));
         mainform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainform));
         QTest::keyClick(mainform, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!mainform->isVisible());
         QVERIFY(!mainform->Ur->Running());

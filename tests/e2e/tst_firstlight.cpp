@@ -15,10 +15,10 @@
 
 namespace {
 
-// Where the clock of the first start stands, relative to the main window's
-// client area (380 x 427, the clock filling it: centre (190, 213)). The
-// default design: silver ring, white dial, the second hand drawn last
-// through the centre, button-face background.
+// Where the clock of the first start stands, relative to the main window
+// (the predefined design "Normal ur": a frameless, see-through 200 x 200
+// window, the clock filling it, centre (100, 100)). Silver ring, white
+// dial, the second hand drawn last through the centre.
 struct Expected
 {
     const char *what;
@@ -26,14 +26,20 @@ struct Expected
     QRgb color;
 };
 const Expected firstStart[] = {
-    {"background", {2, 2}, qRgb(240, 240, 240)},
-    {"ring at the top", {190, 4}, qRgb(0xC0, 0xC0, 0xC0)},
-    {"ring at the left", {4, 213}, qRgb(0xC0, 0xC0, 0xC0)},
-    {"second hand over the centre", {190, 213}, qRgb(0xA0, 0xA0, 0xA4)},
+    {"ring at the top", {100, 4}, qRgb(0xC0, 0xC0, 0xC0)},
+    {"ring at the left", {4, 100}, qRgb(0xC0, 0xC0, 0xC0)},
+    {"second hand over the centre", {100, 100}, qRgb(0xC0, 0xC0, 0xC0)},
 };
+const QRgb buttonFace = qRgb(240, 240, 240);
 const QRgb dialColor = qRgb(255, 255, 255);
-const QRgb hourMinuteColor = qRgb(0x80, 0x80, 0x80);
-const QPoint centre(190, 213);
+const QRgb hourColor = qRgb(0x90, 0x90, 0x90);
+const QRgb minuteColor = qRgb(0xA0, 0xA0, 0xA0);
+const QPoint centre(100, 100);
+
+QRgb pixelAt(const QPoint &p)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(p) & 0xFFFFFF;
+}
 
 // A window's place and size as xdotool reports them.
 QRect windowGeometry(const QString &window)
@@ -94,9 +100,10 @@ private Q_SLOTS:
         QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
         QVERIFY2(!window.isEmpty(), "the main window did not appear");
         QTest::qWait(1500);
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
 
         const QPoint origin = windowGeometry(window).topLeft();
-        QCOMPARE(windowGeometry(window).height(), 427);
+        QCOMPARE(windowGeometry(window).size(), QSize(200, 200));
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         shot.save(testHome() + "/firstlight.png");
         for (const Expected &e : firstStart) {
@@ -104,16 +111,20 @@ private Q_SLOTS:
             QVERIFY2(seen == (e.color & 0xFFFFFF),
                      qPrintable(QStringLiteral("%1: #%2").arg(e.what).arg(seen, 6, 16, QChar('0'))));
         }
+        // See-through at the corners: what lies behind, not the button face.
+        QVERIFY((shot.pixel(origin + QPoint(2, 2)) & 0xFFFFFF) != (buttonFace & 0xFFFFFF));
+        QVERIFY((shot.pixel(origin + QPoint(197, 197)) & 0xFFFFFF) != (buttonFace & 0xFFFFFF));
         // The dial is white but where the hands lie, and the hour and
         // minute hands show near the centre.
         int white = 0, hands = 0, samples = 0;
         for (int deg = 0; deg < 360; deg += 2) {
             const double a = deg * M_PI / 180;
-            const QPoint far = origin + centre + QPoint(int(120 * std::cos(a)), int(120 * std::sin(a)));
-            const QPoint near = origin + centre + QPoint(int(30 * std::cos(a)), int(30 * std::sin(a)));
+            const QPoint far = origin + centre + QPoint(int(50 * std::cos(a)), int(50 * std::sin(a)));
+            const QPoint near = origin + centre + QPoint(int(15 * std::cos(a)), int(15 * std::sin(a)));
             ++samples;
             white += (shot.pixel(far) & 0xFFFFFF) == (dialColor & 0xFFFFFF);
-            hands += (shot.pixel(near) & 0xFFFFFF) == (hourMinuteColor & 0xFFFFFF);
+            const QRgb n = shot.pixel(near) & 0xFFFFFF;
+            hands += n == (hourColor & 0xFFFFFF) || n == (minuteColor & 0xFFFFFF);
         }
         QVERIFY2(white > samples * 9 / 10, "the dial is not white");
         QVERIFY2(hands >= 2, "no hour or minute hand near the centre");
@@ -124,27 +135,30 @@ private Q_SLOTS:
         XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
         QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 49, 5000);
         XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+u"});
-        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 427, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).height(), 200, 5000);
 
-        // Ctrl+F: frameless and see-through; the button face around the
-        // clock shows what lies behind the window, the clock stays.
+        // Ctrl+F: framed, the button face around the clock; Ctrl+F again:
+        // see-through, the clock stays.
         XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+f"});
         QTest::qWait(1000);
-        const QString frameless = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
-        QVERIFY(!frameless.isEmpty());
-        const QPoint at = windowGeometry(frameless).topLeft();
-        QTRY_VERIFY_WITH_TIMEOUT((QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(at + QPoint(2, 2))
-                                  & 0xFFFFFF)
-                                     != (qRgb(240, 240, 240) & 0xFFFFFF),
-                                 5000);
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(!window.isEmpty());
+        QPoint at = windowGeometry(window).topLeft();
+        QTRY_COMPARE_WITH_TIMEOUT(pixelAt(at + QPoint(2, 2)), buttonFace & 0xFFFFFF, 5000);
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+f"});
+        QTest::qWait(1000);
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(!window.isEmpty());
+        at = windowGeometry(window).topLeft();
+        QTRY_VERIFY_WITH_TIMEOUT(pixelAt(at + QPoint(2, 2)) != (buttonFace & 0xFFFFFF), 5000);
         const QImage seeThrough = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         seeThrough.save(testHome() + "/seethrough.png");
-        QCOMPARE(seeThrough.pixel(at + QPoint(190, 4)) & 0xFFFFFF, qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF);
+        QCOMPARE(seeThrough.pixel(at + QPoint(100, 4)) & 0xFFFFFF, qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF);
         int dial = 0;
-        for (const QPoint p : {QPoint(190, 100), QPoint(190, 326), QPoint(77, 213), QPoint(303, 213)})
+        for (const QPoint p : {QPoint(100, 50), QPoint(100, 150), QPoint(50, 100), QPoint(150, 100)})
             dial += (seeThrough.pixel(at + p) & 0xFFFFFF) == (dialColor & 0xFFFFFF);
         QVERIFY2(dial >= 3, "the dial is gone");
-        window = frameless;
 
         // At the alarm's minute its window shows, and the files of an alarm
         // of one date are gone.
@@ -181,6 +195,59 @@ private Q_SLOTS:
         QCOMPARE(lines.at(13), QByteArray("1\r"));
         QCOMPARE(lines.at(15), QByteArray("0\r"));
         QCOMPARE(lines.at(16), QByteArray("0\r"));
+        // The clock's design as it was left: see-through, round.
+        const QStringList design = TextFile::read(user + "/Egenskaber/egenskaber.txt").value_or(QStringList());
+        QCOMPARE(design.size(), 23);
+        QCOMPARE(design.mid(17), QStringList({"200", "200", "1", "1", "1", "200"}));
+    }
+
+    // A design chosen from the popup menu is the one the next start shows.
+    void aDesignFromTheMenuSurvivesARestart()
+    {
+        QDir(data()).removeRecursively();
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        QString window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+        QTest::qWait(1500);
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QCOMPARE(windowGeometry(window).size(), QSize(200, 200));
+
+        // Popup menu on the clock, "Ur designs", "Bananen" (the fourth).
+        XvfbSession::xdotool({"mousemove", "--window", window, "100", "100"});
+        XvfbSession::xdotool({"click", "3"});
+        QTest::qWait(500);
+        for (const char *key : {"Down", "Down", "Right", "Down", "Down", "Down", "Return"}) {
+            XvfbSession::xdotool({"key", key});
+            QTest::qWait(150);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window).size(), QSize(200, 600), 5000);
+
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+        const QString egenskaber = userFolder() + "/Egenskaber/egenskaber.txt";
+        const QStringList design = TextFile::read(egenskaber).value_or(QStringList());
+        QCOMPARE(design.size(), 23);
+        QCOMPARE(design.mid(0, 15), QStringList({"1", "8", "16", "3", "7", "5", "3", "#0F0000", "#C0C0C0", "#FFFF00",
+                                                 "#FFFF00", "#000080", "#00DD00", "#00EE00", "#00FF00"}));
+        QCOMPARE(design.mid(17), QStringList({"200", "600", "1", "0", "1", "600"}));
+
+        // The second start, without "look.txt": the same window.
+        QVERIFY(!QFileInfo::exists(userFolder() + "/Egenskaber/look.txt"));
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(!window.isEmpty());
+        QTest::qWait(1500);
+        window = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QCOMPARE(windowGeometry(window).size(), QSize(200, 600));
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+        QCOMPARE(kronu.exitCode(), 0);
     }
 };
 
