@@ -11,6 +11,7 @@
 #include "platform/actionlink.h"
 #include "platform/colors.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/hints.h"
 #include "platform/listings.h"
 #include "platform/listrows.h"
@@ -426,10 +427,6 @@ void Tegenskabsform::antalEditChange()
 
 void Tegenskabsform::gemAlarm()
 {
-    const auto getStr = [](int aVal) {
-        const QString s = QString::number(aVal);
-        return s.size() == 1 ? QStringLiteral("0") + s : s;
-    };
     // The whole number in an edit, or nothing.
     const auto tal = [](const QLineEdit *edit) -> std::optional<int> {
         bool ok = false;
@@ -460,13 +457,13 @@ void Tegenskabsform::gemAlarm()
             ShowMessage(QStringLiteral("Måned er forkert.\rVærdien skal være mellem 1 og 12 begge medregnet."));
             return;
         }
-        maanedS = getStr(*maaned);
+        maanedS = twoDigits(*maaned);
         const auto dag = tal(EditDay);
         if (!iOmraade(dag, 1, 31)) {
             ShowMessage(QStringLiteral("Dag er forkert.\rVærdien skal være mellem 1 og 31 begge medregnet."));
             return;
         }
-        dagS = getStr(*dag);
+        dagS = twoDigits(*dag);
     } else {
         aarS = QStringLiteral("0000");
         maanedS = QStringLiteral("00");
@@ -481,13 +478,13 @@ void Tegenskabsform::gemAlarm()
                                    "Midnat hører til den nye dag, altså \rTime: 0 Minut: 0"));
         return;
     }
-    const QString timeS = getStr(*time);
+    const QString timeS = twoDigits(*time);
     const auto minut = tal(EditMinut);
     if (!iOmraade(minut, 0, 59)) {
         ShowMessage(QStringLiteral("Minut er forkert.\rVærdien skal være mellem 0 og 59 begge medregnet."));
         return;
     }
-    const QString minutS = getStr(*minut);
+    const QString minutS = twoDigits(*minut);
     // One line of the file: a line break typed or pasted into the title
     // would push the paths out of their lines.
     QString overskrift = EditOverskrift->text().left(36);

@@ -1,5 +1,6 @@
 #include "urdesign.h"
 
+#include "controls/AlmenX.h"
 #include "platform/textfiles.h"
 
 #include <QFileInfo>
@@ -53,11 +54,7 @@ TColor GetFarve(const QString &tekst)
 
 QString Get16Tal(const QString &tekst)
 {
-    QString s = QStringLiteral("#");
-    for (const QChar c : tekst)
-        if (hexCiffer(c))
-            s += c;
-    return s;
+    return TAlmenX::Get16Tal(tekst);
 }
 
 TColor farve(const QString &tekst)

@@ -20,8 +20,9 @@ QString GetColor(TColor farve);
 // The colour of "#" and six hexadecimal digits of either case (the first
 // character is not looked at); clNone for any other text.
 TColor GetFarve(const QString &tekst);
-// What is left of a typed text for a colour edit: "#" and the text's
-// hexadecimal digits in their order, everything else dropped.
+// What is left of a typed text for a colour edit: its "#" and hexadecimal
+// digits in their order, with a "#" in front when it has none (the utility
+// component's cleaning).
 QString Get16Tal(const QString &tekst);
 // The colour a colour edit stands for: "#0F0000" (any case) is clBtnFace,
 // everything else as GetFarve reads it.

@@ -1,6 +1,7 @@
 #include "Felter.h"
 
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "platform/timers.h"
 
 #include <algorithm>
@@ -13,13 +14,6 @@ int bounded(qint64 v)
 {
     constexpr qint64 limit = qint64(1) << 29;
     return int(std::clamp(v, -limit, limit));
-}
-
-// Two digits at least: "9" becomes "09", 100 stays "100".
-QString STid(quint16 value)
-{
-    const QString s = QString::number(value);
-    return s.size() == 1 ? QStringLiteral("0") + s : s;
 }
 
 } // namespace
@@ -312,9 +306,9 @@ void TStopUr::OnTim()
 
 void TStopUr::SkrivTid()
 {
-    FTidS = STid(FTimer) + QLatin1Char(':') + STid(FMinutter);
+    FTidS = twoDigits(FTimer) + QLatin1Char(':') + twoDigits(FMinutter);
     if (FUrType != utNormal)
-        FTidS += QLatin1Char(':') + STid(FSekunder);
+        FTidS += QLatin1Char(':') + twoDigits(FSekunder);
 
     TCanvas &c = Canvas();
     if (FFeltBitmap.Empty()) {

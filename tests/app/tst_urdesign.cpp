@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("G") << "#FFG" << "#FF";
         QTest::newRow("above code 255") << QString::fromUtf8("#ő12") << "#12";
         QTest::newRow("pasted without #") << "FF850A" << "#FF850A";
-        QTest::newRow("a second #") << "##FF0000" << "#FF0000";
+        QTest::newRow("a second #") << "#FF#50A" << "#FF#50A";
         QTest::newRow("clean already") << "#A0A0A4" << "#A0A0A4";
     }
     void cleaning()
