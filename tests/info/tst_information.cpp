@@ -310,7 +310,8 @@ private Q_SLOTS:
         infoform->goToInfo("Velkommen");
         QVERIFY(QTest::qWaitForWindowExposed(infoform));
         QCOMPARE(infoform->leftPanel->width(), v.at(4));
-        QCOMPARE(WindowGeometry::frame(infoform).size(), QSize(v.at(2), v.at(3)));
+        // What was read, as far as the screen allows.
+        QCOMPARE(WindowGeometry::frame(infoform), WindowGeometry::onScreen(QRect(v.at(1), v.at(0), v.at(2), v.at(3))));
         // Shown: the window as it stands.
         infoform->Splitter1->setSizes({320, 500});
         QVERIFY(infoform->gemOpt());
