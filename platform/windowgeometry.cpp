@@ -77,6 +77,20 @@ QSize limited(const QSize &size, const QRect &area)
     return size.boundedTo(area.size());
 }
 
+// Puts the window's frame at the place, with this client size. A window not
+// made yet takes the place as its frame's (the window manager is asked so);
+// a made one places its client, inside the frame it has or will have.
+void place(QWidget *window, const QPoint &frameTopLeft, const QSize &client)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->move(frameTopLeft);
+        window->resize(client);
+        return;
+    }
+    const QMargins m = frameMargins(window);
+    window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), client));
+}
+
 // Keeps a window's wanted whole rectangle until the window system has told
 // the size of its frame, then mends the client size once, unless the size
 // has been changed since by code or by the user.
@@ -141,9 +155,10 @@ private:
             return;
         lastKnownMargins = margins;
         m_pending = false;
+        // Only a guess of the frame that was wrong needs mending.
         const QSize client = m_wanted.size().shrunkBy(margins);
         if (m_window->size() == m_client && client != m_client)
-            m_window->resize(client);
+            place(m_window, m_wanted.topLeft(), client);
     }
 
     QWidget *m_window;
@@ -182,7 +197,7 @@ protected:
                 const QSize size = wholeSize(m_window);
                 const QRect r = centred(size, over, availableAreas());
                 if (r.size() == size)
-                    m_window->move(r.topLeft());
+                    place(m_window, r.topLeft(), m_window->size());
                 else
                     setFrame(m_window, r);
             }
@@ -236,14 +251,13 @@ void setFrame(QWidget *window, const QRect &wanted)
         keeper = new FrameKeeper(window);
     // The keeper knows the new size before the resize reports it.
     keeper->setWanted(r, client);
-    window->move(r.topLeft());
-    window->resize(client);
+    place(window, r.topLeft(), client);
 }
 
 void setPosition(QWidget *window, const QPoint &topLeft)
 {
     const QSize size = window->size().grownBy(frameMargins(window));
-    window->move(onScreen(QRect(topLeft, size)).topLeft());
+    place(window, onScreen(QRect(topLeft, size)).topLeft(), window->size());
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
