@@ -409,7 +409,7 @@ void Tmainform::lavOpgaveBar()
         menu->addAction(a);
     connect(menu, &QMenu::aboutToShow, this, &Tmainform::opdaterHandlinger);
     opgaveBar->setContextMenu(menu);
-    opgaveBar->setToolTip(windowTitle());
+    opgaveBar->setToolTip(QStringLiteral("Kronu"));
     opgaveBar->show();
 }
 
