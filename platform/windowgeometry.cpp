@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <climits>
@@ -91,21 +92,38 @@ void place(QWidget *window, const QPoint &frameTopLeft, const QSize &client)
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), client));
 }
 
-// Keeps a window's wanted whole rectangle until the window system has told
-// the size of its frame, then mends the client size once, unless the size
-// has been changed since by code or by the user.
+// Keeps a window's wanted place until the window system has told the size
+// of its frame, then mends the guess of the frame once: the whole size
+// stays what was given (a saved size) or the client size stays (a window
+// only placed), and the window stays on the screen. Nothing is mended once
+// code or the user has given the window another size.
 class FrameKeeper : public QObject
 {
 public:
-    FrameKeeper(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+        // The frame may come without a move or a resize of the client.
+        m_poll.setInterval(50);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > 60)
+                stop();
+            else
+                check();
+        });
+    }
 
-    void setWanted(const QRect &wanted, const QSize &client)
+    void setWanted(const QRect &wanted, const QSize &client, bool keepClient)
     {
         m_wanted = wanted;
         m_client = client;
+        m_keepClient = keepClient;
         m_pending = true;
+        if (m_window->isVisible())
+            startPolling();
     }
     bool pending() const { return m_pending; }
+    bool keepsWholeSize() const { return m_pending && !m_keepClient; }
     QRect wanted() const { return m_wanted; }
 
     static FrameKeeper *of(const QWidget *window)
@@ -125,19 +143,18 @@ protected:
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::Show:
-            if (frameless(m_window))
-                m_pending = false;
-            else
+            if (frameless(m_window)) {
+                stop();
+            } else {
+                startPolling();
                 check();
+            }
             break;
         case QEvent::Move:
             check();
             break;
         case QEvent::Resize:
-            if (m_window->size() != m_client)
-                m_pending = false; // sized by code or by the user since
-            else
-                check();
+            check();
             break;
         default:
             break;
@@ -146,32 +163,68 @@ protected:
     }
 
 private:
+    void startPolling()
+    {
+        m_polls = 0;
+        m_poll.start();
+    }
+    void stop()
+    {
+        m_pending = false;
+        m_poll.stop();
+    }
+
     void check()
     {
-        if (!m_window->isVisible())
+        if (!m_pending || !m_window->isVisible())
             return;
+        if (m_keepClient) {
+            m_client = m_window->size();
+        } else if (m_window->size() != m_client) {
+            stop(); // sized by code or by the user since
+            return;
+        }
         const QMargins margins = ownMargins(m_window);
         if (margins.isNull())
             return;
         lastKnownMargins = margins;
-        m_pending = false;
-        // Only a guess of the frame that was wrong needs mending.
-        const QSize client = m_wanted.size().shrunkBy(margins);
-        if (m_window->size() == m_client && client != m_client)
-            place(m_window, m_wanted.topLeft(), client);
+        stop();
+        QRect whole = onScreen(m_keepClient ? QRect(m_wanted.topLeft(), m_client.grownBy(margins)) : m_wanted);
+        // A window placed inside a screen stays inside it in its real frame.
+        const QList<QRect> areas = availableAreas();
+        if (std::any_of(areas.begin(), areas.end(), [this](const QRect &a) { return a.contains(m_wanted); }))
+            whole = movedInside(whole, areaOf(whole, areas));
+        const QSize client = whole.size().shrunkBy(margins);
+        if (client != m_client || m_window->frameGeometry().topLeft() != whole.topLeft())
+            place(m_window, whole.topLeft(), client);
     }
 
     QWidget *m_window;
     QRect m_wanted;
     QSize m_client;
+    bool m_keepClient = false;
     bool m_pending = false;
+    QTimer m_poll;
+    int m_polls = 0;
 };
+
+// Places the window and leaves the mending of the frame's guess to its
+// keeper.
+void keep(QWidget *window, const QRect &whole, const QSize &client, bool keepClient)
+{
+    FrameKeeper *keeper = FrameKeeper::of(window);
+    if (!keeper)
+        keeper = new FrameKeeper(window);
+    // The keeper knows the new size before the resize reports it.
+    keeper->setWanted(whole, client, keepClient);
+    place(window, whole.topLeft(), client);
+}
 
 // The whole size of the window: the one it was given while its frame is
 // not known yet, else its client size and frame.
 QSize wholeSize(const QWidget *window)
 {
-    if (const FrameKeeper *keeper = FrameKeeper::of(window); keeper && keeper->pending())
+    if (const FrameKeeper *keeper = FrameKeeper::of(window); keeper && keeper->keepsWholeSize())
         return keeper->wanted().size();
     return window->size().grownBy(frameMargins(window));
 }
@@ -196,10 +249,11 @@ protected:
             if (!over.isNull()) {
                 const QSize size = wholeSize(m_window);
                 const QRect r = centred(size, over, availableAreas());
-                if (r.size() == size)
-                    place(m_window, r.topLeft(), m_window->size());
-                else
+                const FrameKeeper *keeper = FrameKeeper::of(m_window);
+                if (r.size() != size || (keeper && keeper->keepsWholeSize()))
                     setFrame(m_window, r);
+                else
+                    setPosition(m_window, r.topLeft());
             }
             m_window->removeEventFilter(this);
             deleteLater();
@@ -217,7 +271,7 @@ private:
 QRect frame(const QWidget *window)
 {
     const FrameKeeper *keeper = FrameKeeper::of(window);
-    if (keeper && keeper->pending() && !window->isVisible())
+    if (keeper && keeper->keepsWholeSize() && !window->isVisible())
         return keeper->wanted();
     // A window whose frame is not known yet (never shown, or shown a moment
     // ago) stands in the frame that the other windows have.
@@ -245,19 +299,13 @@ QMargins frameMargins(const QWidget *window)
 void setFrame(QWidget *window, const QRect &wanted)
 {
     const QRect r = onScreen(wanted);
-    const QSize client = r.size().shrunkBy(frameMargins(window)).expandedTo(QSize(1, 1));
-    FrameKeeper *keeper = FrameKeeper::of(window);
-    if (!keeper)
-        keeper = new FrameKeeper(window);
-    // The keeper knows the new size before the resize reports it.
-    keeper->setWanted(r, client);
-    place(window, r.topLeft(), client);
+    keep(window, r, r.size().shrunkBy(frameMargins(window)).expandedTo(QSize(1, 1)), false);
 }
 
 void setPosition(QWidget *window, const QPoint &topLeft)
 {
-    const QSize size = window->size().grownBy(frameMargins(window));
-    place(window, onScreen(QRect(topLeft, size)).topLeft(), window->size());
+    const QRect r = onScreen(QRect(topLeft, window->size().grownBy(frameMargins(window))));
+    keep(window, QRect(r.topLeft(), window->size().grownBy(frameMargins(window))), window->size(), true);
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
