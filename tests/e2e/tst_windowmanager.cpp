@@ -65,7 +65,11 @@ class TestWindowManager : public QObject
     bool quit(const QString &main)
     {
         key(main, "ctrl+q");
-        return kronu.waitForFinished(10000) && kronu.exitStatus() == QProcess::NormalExit && kronu.exitCode() == 0;
+        // The program may have ended already while xdotool ran.
+        if (kronu.state() != QProcess::NotRunning)
+            kronu.waitForFinished(10000);
+        return kronu.state() == QProcess::NotRunning && kronu.exitStatus() == QProcess::NormalExit
+               && kronu.exitCode() == 0;
     }
 
     // The client's place of the window, once it stands still.

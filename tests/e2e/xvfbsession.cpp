@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -40,7 +41,15 @@ bool XvfbSession::start(const QString &screen)
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !QFileInfo::exists(socket))
             QThread::msleep(50);
-        if (m_xvfb.state() == QProcess::Running && QFileInfo::exists(socket)) {
+        // The server is ours only when its lock names our process: another
+        // test may have taken the same display a moment before.
+        const auto ours = [&] {
+            QFile f(lock);
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() == m_xvfb.processId();
+        };
+        while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !ours())
+            QThread::msleep(50);
+        if (m_xvfb.state() == QProcess::Running && QFileInfo::exists(socket) && ours()) {
             m_display = display;
             setenv("DISPLAY", display.toLocal8Bit().constData(), 1);
             return true;
