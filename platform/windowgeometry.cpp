@@ -273,9 +273,15 @@ QRect frame(const QWidget *window)
     const FrameKeeper *keeper = FrameKeeper::of(window);
     if (keeper && keeper->keepsWholeSize() && !window->isVisible())
         return keeper->wanted();
-    // A window whose frame is not known yet (never shown, or shown a moment
-    // ago) stands in the frame that the other windows have.
-    return QRect(window->pos(), window->size().grownBy(frameMargins(window)));
+    if (frameless(window) || !ownMargins(window).isNull())
+        return window->frameGeometry();
+    // A window whose frame is not known (never shown, or shown while the
+    // window system has not told its frame) stands in the frame that the
+    // other windows have; a shown one was placed by its client.
+    const QMargins m = frameMargins(window);
+    if (window->isVisible())
+        return window->geometry().marginsAdded(m);
+    return QRect(window->pos(), window->size().grownBy(m));
 }
 
 QMargins frameMargins(const QWidget *window)
