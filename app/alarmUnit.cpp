@@ -27,6 +27,9 @@ Talarmform::Talarmform(QWidget *parent) : QWidget(parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { mainform->PopupMenu->popup(mapToGlobal(pos)); });
 
+    // Picture 0 of the main window's pictures, right of the caption.
+    lukKnap->setIcon(mainform->ImageList.value(0));
+    lukKnap->setLayoutDirection(Qt::RightToLeft);
     connect(lukKnap, &QPushButton::clicked, this, &Talarmform::lukKnapClick);
     FormCreate();
 }

@@ -234,7 +234,7 @@ void Tegenskabsform::optHent()
     // The window keeps the fixed size of its form; only the position is
     // taken over, where the window system lets a program place a window.
     if (top != INT_MIN && left != INT_MIN)
-        move(left, top);
+        WindowGeometry::setPosition(this, QPoint(left, top));
     else
         WindowGeometry::centreOnFirstShow(this);
 

@@ -143,7 +143,9 @@ int RunKronu(int &argc, char **argv)
     QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);
     QApplication::setApplicationName(QStringLiteral("Kronu"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kronu"));
+    // The desktop knows the program by its desktop entry; the windows'
+    // captions stay their own, with no program name added.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kronu"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kronu.png")));
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);

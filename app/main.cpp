@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/textfiles.h"
 #include "platform/timers.h"
+#include "platform/windowgeometry.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -215,13 +216,18 @@ void Tmainform::SetTransparent(bool gennemsigtig)
 {
     m_gennemsigtig = gennemsigtig;
     const bool wasVisible = isVisible();
-    const QRect frame = geometry();
+    // The client keeps its place across the change of frame; a new frame's
+    // title bar is kept on the screen.
+    QRect client = geometry();
     Qt::WindowFlags flags = windowFlags() & ~Qt::FramelessWindowHint;
     if (gennemsigtig)
         flags |= Qt::FramelessWindowHint;
     if (flags != windowFlags()) {
         setWindowFlags(flags);
-        setGeometry(frame);
+        const QMargins m = WindowGeometry::frameMargins(this);
+        const QRect whole = client.marginsAdded(m);
+        client.translate(WindowGeometry::onScreen(whole).topLeft() - whole.topLeft());
+        setGeometry(client);
         if (wasVisible)
             show();
     }
@@ -415,7 +421,7 @@ void Tmainform::lavOpgaveBar()
         menu->addAction(a);
     connect(menu, &QMenu::aboutToShow, this, &Tmainform::opdaterHandlinger);
     opgaveBar->setContextMenu(menu);
-    opgaveBar->setToolTip(windowTitle());
+    opgaveBar->setToolTip(QStringLiteral("Kronu"));
     opgaveBar->show();
 }
 

@@ -163,7 +163,8 @@ QList<QIcon> topicPictures()
     };
 }
 
-// The tree buttons' pictures: a tree with its branches out or in.
+// The tree buttons' pictures: a plus with the branches still in for
+// unfolding, a minus with the branches out for folding.
 QIcon treePicture(bool expanded)
 {
     return drawn([expanded](QPainter &p) {
@@ -243,7 +244,7 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent)
     ImageList[4] = s->standardIcon(QStyle::SP_MediaSkipForward);
     ImageList[17] = s->standardIcon(QStyle::SP_FileDialogDetailedView);
     ImageList[20] = searchPicture();
-    knapImage = {treePicture(true), treePicture(false)};
+    knapImage = {treePicture(false), treePicture(true)};
     strukturImage = topicPictures();
 
     Ago->setIcon(ImageList[0]);
@@ -461,7 +462,10 @@ void Tinfoform::infoBogChange(int index)
 
 void Tinfoform::urlListeKnapClick()
 {
+    // Also to the front when it is open behind another window.
     urlform->show();
+    urlform->raise();
+    urlform->activateWindow();
 }
 
 // ---------------------------------------------------------------------------

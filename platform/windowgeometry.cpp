@@ -2,51 +2,232 @@
 #include "textfiles.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
+#include <climits>
 
 namespace WindowGeometry {
 
 namespace {
 
-// Keeps a window's wanted whole size until the window system has told the
-// size of its frame, then sets the client size to fit.
+// The frame margins that the window system last told for a framed window:
+// the best guess for a window whose own frame is not known yet.
+QMargins lastKnownMargins;
+
+QMargins ownMargins(const QWidget *window)
+{
+    const QRect f = window->frameGeometry();
+    const QRect g = window->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+bool frameless(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Squared distance between two rectangles; 0 when they overlap.
+qint64 distance(const QRect &a, const QRect &b)
+{
+    const qint64 dx = qMax(0, qMax(a.left() - b.right(), b.left() - a.right()));
+    const qint64 dy = qMax(0, qMax(a.top() - b.bottom(), b.top() - a.bottom()));
+    return dx * dx + dy * dy;
+}
+
+// The area a rectangle belongs to: the one it overlaps most, else the
+// nearest.
+QRect areaOf(const QRect &r, const QList<QRect> &areas)
+{
+    QRect best;
+    qint64 bestOverlap = 0;
+    for (const QRect &a : areas) {
+        const QRect common = a.intersected(r);
+        const qint64 overlap = qint64(common.width()) * common.height();
+        if (overlap > bestOverlap) {
+            bestOverlap = overlap;
+            best = a;
+        }
+    }
+    if (bestOverlap > 0)
+        return best;
+    qint64 nearest = LLONG_MAX;
+    for (const QRect &a : areas) {
+        if (distance(a, r) < nearest) {
+            nearest = distance(a, r);
+            best = a;
+        }
+    }
+    return best;
+}
+
+// The rectangle moved, not resized, so that it lies inside the area as far
+// as its size allows.
+QRect movedInside(QRect r, const QRect &area)
+{
+    r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() - r.height() + 1)));
+    return r;
+}
+
+QSize limited(const QSize &size, const QRect &area)
+{
+    return size.boundedTo(area.size());
+}
+
+// Puts the window's frame at the place, with this client size. A window not
+// made yet takes the place as its frame's (the window manager is asked so);
+// a made one places its client, inside the frame it has or will have.
+void place(QWidget *window, const QPoint &frameTopLeft, const QSize &client)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->move(frameTopLeft);
+        window->resize(client);
+        return;
+    }
+    const QMargins m = frameMargins(window);
+    window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), client));
+}
+
+// Keeps a window's wanted place until the window system has told the size
+// of its frame, then mends the guess of the frame once: the whole size
+// stays what was given (a saved size) or the client size stays (a window
+// only placed), and the window stays on the screen. Nothing is mended once
+// code or the user has given the window another size.
 class FrameKeeper : public QObject
 {
 public:
-    FrameKeeper(QWidget *window, const QSize &wanted) : QObject(window), m_window(window), m_wanted(wanted)
+    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        // The frame may come without a move or a resize of the client.
+        m_poll.setInterval(50);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > 60)
+                stop();
+            else
+                check();
+        });
     }
 
-    void setWanted(const QSize &wanted)
+    void setWanted(const QRect &wanted, const QSize &client, bool keepClient)
     {
         m_wanted = wanted;
-        m_done = false;
+        m_client = client;
+        m_keepClient = keepClient;
+        m_pending = true;
+        if (m_window->isVisible())
+            startPolling();
+    }
+    bool pending() const { return m_pending; }
+    bool keepsWholeSize() const { return m_pending && !m_keepClient; }
+    QRect wanted() const { return m_wanted; }
+
+    static FrameKeeper *of(const QWidget *window)
+    {
+        // FrameKeeper has no meta-object of its own, so findChild would take
+        // any child for one; look for it by its C++ type.
+        for (QObject *child : window->children())
+            if (auto *keeper = dynamic_cast<FrameKeeper *>(child))
+                return keeper;
+        return nullptr;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && !m_done && m_window->isVisible()
-            && (event->type() == QEvent::Move || event->type() == QEvent::Resize
-                || event->type() == QEvent::Show)) {
-            const QSize margins = m_window->frameGeometry().size() - m_window->geometry().size();
-            if (!margins.isNull()) {
-                m_done = true;
-                m_window->resize(m_wanted - margins);
+        if (watched != m_window || !m_pending)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Show:
+            if (frameless(m_window)) {
+                stop();
+            } else {
+                startPolling();
+                check();
             }
+            break;
+        case QEvent::Move:
+            check();
+            break;
+        case QEvent::Resize:
+            check();
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void startPolling()
+    {
+        m_polls = 0;
+        m_poll.start();
+    }
+    void stop()
+    {
+        m_pending = false;
+        m_poll.stop();
+    }
+
+    void check()
+    {
+        if (!m_pending || !m_window->isVisible())
+            return;
+        if (m_keepClient) {
+            m_client = m_window->size();
+        } else if (m_window->size() != m_client) {
+            stop(); // sized by code or by the user since
+            return;
+        }
+        const QMargins margins = ownMargins(m_window);
+        if (margins.isNull())
+            return;
+        lastKnownMargins = margins;
+        stop();
+        QRect whole = onScreen(m_keepClient ? QRect(m_wanted.topLeft(), m_client.grownBy(margins)) : m_wanted);
+        // A window placed inside a screen stays inside it in its real frame.
+        const QList<QRect> areas = availableAreas();
+        if (std::any_of(areas.begin(), areas.end(), [this](const QRect &a) { return a.contains(m_wanted); }))
+            whole = movedInside(whole, areaOf(whole, areas));
+        const QSize client = whole.size().shrunkBy(margins);
+        if (client != m_client || m_window->frameGeometry().topLeft() != whole.topLeft())
+            place(m_window, whole.topLeft(), client);
+    }
+
     QWidget *m_window;
-    QSize m_wanted;
-    bool m_done = false;
+    QRect m_wanted;
+    QSize m_client;
+    bool m_keepClient = false;
+    bool m_pending = false;
+    QTimer m_poll;
+    int m_polls = 0;
 };
+
+// Places the window and leaves the mending of the frame's guess to its
+// keeper.
+void keep(QWidget *window, const QRect &whole, const QSize &client, bool keepClient)
+{
+    FrameKeeper *keeper = FrameKeeper::of(window);
+    if (!keeper)
+        keeper = new FrameKeeper(window);
+    // The keeper knows the new size before the resize reports it.
+    keeper->setWanted(whole, client, keepClient);
+    place(window, whole.topLeft(), client);
+}
+
+// The whole size of the window: the one it was given while its frame is
+// not known yet, else its client size and frame.
+QSize wholeSize(const QWidget *window)
+{
+    if (const FrameKeeper *keeper = FrameKeeper::of(window); keeper && keeper->keepsWholeSize())
+        return keeper->wanted().size();
+    return window->size().grownBy(frameMargins(window));
+}
 
 class Centrer : public QObject
 {
@@ -60,13 +241,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Show) {
-            QRect r = frame(m_window);
-            if (m_over && m_over->isVisible()) {
-                r.moveCenter(frame(m_over).center());
-                m_window->move(r.topLeft());
-            } else if (const QScreen *screen = m_window->screen()) {
-                r.moveCenter(screen->availableGeometry().center());
-                m_window->move(r.topLeft());
+            QRect over;
+            if (m_over && m_over->isVisible())
+                over = frame(m_over);
+            else if (const QScreen *screen = m_window->screen())
+                over = screen->availableGeometry();
+            if (!over.isNull()) {
+                const QSize size = wholeSize(m_window);
+                const QRect r = centred(size, over, availableAreas());
+                const FrameKeeper *keeper = FrameKeeper::of(m_window);
+                if (r.size() != size || (keeper && keeper->keepsWholeSize()))
+                    setFrame(m_window, r);
+                else
+                    setPosition(m_window, r.topLeft());
             }
             m_window->removeEventFilter(this);
             deleteLater();
@@ -83,28 +270,95 @@ private:
 
 QRect frame(const QWidget *window)
 {
-    return window->frameGeometry();
+    const FrameKeeper *keeper = FrameKeeper::of(window);
+    if (keeper && keeper->keepsWholeSize() && !window->isVisible())
+        return keeper->wanted();
+    if (frameless(window) || !ownMargins(window).isNull())
+        return window->frameGeometry();
+    // A window whose frame is not known (never shown, or shown while the
+    // window system has not told its frame) stands in the frame that the
+    // other windows have; a shown one was placed by its client.
+    const QMargins m = frameMargins(window);
+    if (window->isVisible())
+        return window->geometry().marginsAdded(m);
+    return QRect(window->pos(), window->size().grownBy(m));
 }
 
-void setFrame(QWidget *window, const QRect &r)
+QMargins frameMargins(const QWidget *window)
 {
-    const QSize margins = window->frameGeometry().size() - window->geometry().size();
-    window->move(r.topLeft());
-    window->resize(r.size() - margins);
-    // FrameKeeper has no meta-object of its own, so findChild would take any
-    // child for one; look for it by its C++ type.
-    for (QObject *child : window->children()) {
-        if (auto *keeper = dynamic_cast<FrameKeeper *>(child)) {
-            keeper->setWanted(r.size());
-            return;
+    if (frameless(window))
+        return {};
+    const QMargins own = ownMargins(window);
+    if (!own.isNull())
+        return own;
+    // The frame the window system gave the framed windows shown so far.
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        const QMargins m = ownMargins(w);
+        if (w->isVisible() && !frameless(w) && !m.isNull()) {
+            lastKnownMargins = m;
+            break;
         }
     }
-    new FrameKeeper(window, r.size());
+    return lastKnownMargins;
+}
+
+void setFrame(QWidget *window, const QRect &wanted)
+{
+    const QRect r = onScreen(wanted);
+    keep(window, r, r.size().shrunkBy(frameMargins(window)).expandedTo(QSize(1, 1)), false);
+}
+
+void setPosition(QWidget *window, const QPoint &topLeft)
+{
+    const QRect r = onScreen(QRect(topLeft, window->size().grownBy(frameMargins(window))));
+    keep(window, QRect(r.topLeft(), window->size().grownBy(frameMargins(window))), window->size(), true);
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
 {
     new Centrer(window, over);
+}
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+QRect onScreen(const QRect &frame, const QList<QRect> &areas)
+{
+    if (areas.isEmpty())
+        return frame;
+    const QRect area = areaOf(frame, areas);
+    QRect r(frame.topLeft(), limited(frame.size(), area));
+    const bool seen = std::any_of(areas.begin(), areas.end(), [&r](const QRect &a) { return a.intersects(r); });
+    if (!seen)
+        return movedInside(r, area);
+    // The title bar must stay where the mouse can reach it.
+    const QPoint titleBar(r.center().x(), r.top());
+    if (r.top() < area.top()
+        && std::none_of(areas.begin(), areas.end(), [&titleBar](const QRect &a) { return a.contains(titleBar); }))
+        r.moveTop(area.top());
+    return r;
+}
+
+QRect onScreen(const QRect &frame)
+{
+    return onScreen(frame, availableAreas());
+}
+
+QRect centred(const QSize &size, const QRect &over, const QList<QRect> &areas)
+{
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(over.center());
+    if (areas.isEmpty())
+        return r;
+    const QRect area = areaOf(QRect(over.center(), QSize(1, 1)), areas);
+    r.setSize(limited(size, area));
+    r.moveCenter(over.center());
+    return movedInside(r, area);
 }
 
 std::optional<QList<int>> readIntegers(const QString &path, int count)

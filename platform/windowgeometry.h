@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -12,18 +14,50 @@ class QWidget;
 // included. Saved and restored in the same measure, so that a window never
 // grows by its frame from run to run. Positions apply where the window
 // system lets a program place its windows (X11); elsewhere only the size.
+// A place read from a file is trusted only as far as today's screens allow.
 namespace WindowGeometry {
 
-// The whole window, frame included.
+// The whole window, frame included. A window not yet shown answers with the
+// rectangle it was given, since its frame is not known yet.
 QRect frame(const QWidget *window);
 
-// Gives the window this whole rectangle. The frame is not known before
-// the window is first shown; the client size is mended then.
+// Gives the window this whole rectangle, brought onto the screen first
+// (onScreen). The frame is not known before the window is first shown under
+// a window manager: the client size is worked out from the frame that
+// windows had so far and mended once, when the window's own frame is
+// known, unless code or the user has given the window another size by then.
 void setFrame(QWidget *window, const QRect &frame);
 
+// Puts the window's frame at this place, brought onto the screen; the
+// window keeps its size.
+void setPosition(QWidget *window, const QPoint &topLeft);
+
 // Centres the window when it is first shown: over the other window when
-// that one is visible then, else on its screen.
+// that one is visible then, else on its screen; always inside the screen's
+// available area.
 void centreOnFirstShow(QWidget *window, const QWidget *over = nullptr);
+
+// The frame's margins around the client area: the window's own where the
+// window system has told them, else the last that any window had (none for
+// a frameless window, and none before any window has been framed).
+QMargins frameMargins(const QWidget *window);
+
+// A whole window rectangle as it may open on screens with these available
+// areas: no larger than the area of the screen it belongs to, moved onto
+// that screen when it lies off every screen, and its title bar never above
+// the screen's top. The screen it belongs to is the one it overlaps most,
+// or the nearest when it overlaps none. Without areas it is left alone.
+QRect onScreen(const QRect &frame, const QList<QRect> &areas);
+// The same on the desktop's screens of today.
+QRect onScreen(const QRect &frame);
+
+// A window of this size centred over the rectangle `over`, then moved
+// inside the available area of the screen that holds the centre of `over`
+// (or the nearest to it).
+QRect centred(const QSize &size, const QRect &over, const QList<QRect> &areas);
+
+// The available areas of the desktop's screens.
+QList<QRect> availableAreas();
 
 // The first count lines of a geometry file as integers, or nothing when
 // the file is missing, short or holds a line that is no integer.

@@ -49,6 +49,9 @@ private Q_SLOTS:
         QCOMPARE(alarmform->knapPanel->height(), 31);
         QCOMPARE(alarmform->lukKnap->text(), QString("Luk"));
         QCOMPARE(alarmform->lukKnap->size(), QSize(74, 25));
+        // Picture 0 of the main window's pictures, right of the caption.
+        QCOMPARE(alarmform->lukKnap->icon().cacheKey(), mainform->ImageList.at(0).cacheKey());
+        QCOMPARE(alarmform->lukKnap->layoutDirection(), Qt::RightToLeft);
         QVERIFY(!alarmform->isVisible());
     }
 

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "platform/windowgeometry.h"
+
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
 #include "kronu.h"
@@ -127,7 +129,11 @@ private Q_SLOTS:
         CreateForms();
         mainform->show();
         QVERIFY(mainform->close());
-        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"), QByteArray("0\r\n0\r\n373\r\n266\r\n"));
+        // The alarm window never shown: its form's place and size, in the
+        // frame that the framed main window has.
+        const QSize whole = QSize(373, 266).grownBy(WindowGeometry::frameMargins(mainform));
+        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"),
+                 QStringLiteral("0\r\n0\r\n%1\r\n%2\r\n").arg(whole.width()).arg(whole.height()).toLatin1());
         QVERIFY(QFileInfo::exists(mainform->optDir + "/tekstform.txt"));
         const QByteArray settings = readFile(mainform->filnavnDesign);
         QCOMPARE(settings.count("\r\n"), 19);

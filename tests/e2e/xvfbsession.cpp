@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -9,6 +10,12 @@
 
 XvfbSession::~XvfbSession()
 {
+    if (m_wm.state() != QProcess::NotRunning) {
+        m_wm.terminate();
+        if (!m_wm.waitForFinished(3000))
+            m_wm.kill();
+        m_wm.waitForFinished(3000);
+    }
     if (m_xvfb.state() != QProcess::NotRunning) {
         m_xvfb.terminate();
         if (!m_xvfb.waitForFinished(3000))
@@ -34,7 +41,15 @@ bool XvfbSession::start(const QString &screen)
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !QFileInfo::exists(socket))
             QThread::msleep(50);
-        if (m_xvfb.state() == QProcess::Running && QFileInfo::exists(socket)) {
+        // The server is ours only when its lock names our process: another
+        // test may have taken the same display a moment before.
+        const auto ours = [&] {
+            QFile f(lock);
+            return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() == m_xvfb.processId();
+        };
+        while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !ours())
+            QThread::msleep(50);
+        if (m_xvfb.state() == QProcess::Running && QFileInfo::exists(socket) && ours()) {
             m_display = display;
             setenv("DISPLAY", display.toLocal8Bit().constData(), 1);
             return true;
@@ -65,4 +80,96 @@ QString XvfbSession::waitForWindow(const QString &name, int timeoutMs)
         QThread::msleep(100);
     }
     return {};
+}
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The numbers after "=" of an xprop answer such as "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5".
+QList<int> propertyNumbers(const QString &answer)
+{
+    QList<int> numbers;
+    const qsizetype eq = answer.indexOf(u'=');
+    if (eq < 0)
+        return numbers;
+    for (const QString &part : answer.mid(eq + 1).split(u',')) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (ok)
+            numbers.append(n);
+    }
+    return numbers;
+}
+
+} // namespace
+
+bool XvfbSession::startWindowManager()
+{
+    if (m_display.isEmpty())
+        return false;
+    m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_wm.setStandardOutputFile(QProcess::nullDevice());
+    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_wm.waitForStarted(5000))
+        return false;
+    // The window manager is there once the root window names its check window.
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && m_wm.state() == QProcess::Running) {
+        const QString check = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (check.contains(QStringLiteral("window id")))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+std::optional<QMargins> XvfbSession::frameExtents(const QString &window)
+{
+    const QList<int> n = propertyNumbers(
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (n.size() != 4)
+        return std::nullopt;
+    return QMargins(n.at(0), n.at(2), n.at(1), n.at(3));
+}
+
+QRect XvfbSession::client(const QString &window)
+{
+    QRect r;
+    for (const QString &line : run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).split(u'\n')) {
+        const QString l = line.trimmed();
+        const auto value = [&l] { return l.section(u':', 1).trimmed().toInt(); };
+        if (l.startsWith(QStringLiteral("Absolute upper-left X:")))
+            r.moveLeft(value());
+        else if (l.startsWith(QStringLiteral("Absolute upper-left Y:")))
+            r.moveTop(value());
+        else if (l.startsWith(QStringLiteral("Width:")))
+            r.setWidth(value());
+        else if (l.startsWith(QStringLiteral("Height:")))
+            r.setHeight(value());
+    }
+    return r;
+}
+
+QRect XvfbSession::frame(const QString &window)
+{
+    return client(window).marginsAdded(frameExtents(window).value_or(QMargins()));
+}
+
+bool XvfbSession::waitForFrame(const QString &window, bool framed, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const auto extents = frameExtents(window);
+        if (extents && (framed ? !extents->isNull() : extents->isNull()))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }

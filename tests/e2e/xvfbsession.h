@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QMargins>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A private X server for the end-to-end tests, with the real program
 // started in it and driven by xdotool.
@@ -15,12 +19,29 @@ public:
     bool start(const QString &screen = QStringLiteral("1600x1200x24"));
     QString display() const { return m_display; }
 
+    // Starts openbox on the server and waits until it manages windows;
+    // false when it is not installed or does not come up.
+    bool startWindowManager();
+
     // Runs xdotool with the arguments; its output, trimmed.
     static QString xdotool(const QStringList &args, int *exitCode = nullptr);
     // Waits for a visible window of the exact name; its id or empty.
     static QString waitForWindow(const QString &name, int timeoutMs = 20000);
 
+    // The frame's margins that the window manager gives the window (left,
+    // top, right, bottom), or nothing while it has given none.
+    static std::optional<QMargins> frameExtents(const QString &window);
+    // The whole window on the screen, frame included: the client's place
+    // and size grown by the frame's margins (none on a bare server).
+    static QRect frame(const QString &window);
+    // The client area's place and size on the screen.
+    static QRect client(const QString &window);
+    // Waits until the window manager has framed the window (or, with
+    // framed false, shows it without a frame); false on a timeout.
+    static bool waitForFrame(const QString &window, bool framed = true, int timeoutMs = 10000);
+
 private:
     QProcess m_xvfb;
+    QProcess m_wm;
     QString m_display;
 };

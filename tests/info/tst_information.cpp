@@ -185,6 +185,13 @@ private Q_SLOTS:
     void treeButtons()
     {
         CreateForms();
+        // Unfolding shows a plus without branches, folding a minus with them:
+        // the plus's upright and the branch below the box.
+        const QImage expand = infoform->expandKnap->icon().pixmap(16, 16).toImage();
+        const QImage collapse = infoform->collapseKnap->icon().pixmap(16, 16).toImage();
+        QVERIFY(qAlpha(expand.pixel(5, 4)) > 0 && qAlpha(expand.pixel(5, 12)) == 0);
+        QVERIFY(qAlpha(collapse.pixel(5, 4)) == 255 && qAlpha(collapse.pixel(5, 12)) > 0);
+        QCOMPARE(collapse.pixel(5, 4), collapse.pixel(2, 4)); // the box's inside, no upright
         infoform->expandKnap->click();
         for (QTreeWidgetItem *node : infoform->Struktur->Nodes())
             QVERIFY(node->childCount() == 0 || node->isExpanded());
@@ -310,7 +317,8 @@ private Q_SLOTS:
         infoform->goToInfo("Velkommen");
         QVERIFY(QTest::qWaitForWindowExposed(infoform));
         QCOMPARE(infoform->leftPanel->width(), v.at(4));
-        QCOMPARE(WindowGeometry::frame(infoform).size(), QSize(v.at(2), v.at(3)));
+        // What was read, as far as the screen allows.
+        QCOMPARE(WindowGeometry::frame(infoform), WindowGeometry::onScreen(QRect(v.at(1), v.at(0), v.at(2), v.at(3))));
         // Shown: the window as it stands.
         infoform->Splitter1->setSizes({320, 500});
         QVERIFY(infoform->gemOpt());

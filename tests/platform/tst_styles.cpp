@@ -3,6 +3,8 @@
 #include "platform/styles.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -72,6 +74,47 @@ private Q_SLOTS:
         QCOMPARE(Styles::current(), QString("Coral"));
         QCOMPARE(qApp->styleSheet(), Styles::sheet("Coral"));
         QVERIFY(Styles::sheet("Glitter").isNull());
+    }
+
+    // A font the program gives an editor is the font drawn, in every style:
+    // the sheets colour and frame the editors, they never set a font.
+    void fontsSetByCodeAreDrawn_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &name : Styles::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void fontsSetByCodeAreDrawn()
+    {
+        QFETCH(QString, style);
+        QVERIFY(Styles::setCurrent(style));
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        auto *editor = new QTextEdit(&window);
+        auto *line = new QLineEdit(&window);
+        window.show();
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
+            QFont font = w->font();
+            font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+            font.setPointSize(14);
+            w->setFont(font);
+            QCOMPARE(w->fontInfo().family(), QStringLiteral("Liberation Mono"));
+            QCOMPARE(w->fontInfo().pointSize(), 14);
+        }
+        QCOMPARE(QFontInfo(editor->document()->defaultFont()).family(), QStringLiteral("Liberation Mono"));
+        QVERIFY(!Styles::sheet(style).contains(QStringLiteral("font")));
+    }
+
+    void alarmMessagesAreBlackOnWhite()
+    {
+        QVERIFY(Styles::setCurrent(QStringLiteral("Smokey Quartz Kamri")));
+        QWidget window;
+        auto *editor = new QTextEdit(&window);
+        editor->setObjectName(QStringLiteral("alarmMemoNy"));
+        window.show();
+        editor->ensurePolished();
+        QCOMPARE(editor->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));
     }
 };
 

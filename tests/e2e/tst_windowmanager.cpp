@@ -1,0 +1,251 @@
+#include "testsupport.h"
+
+#include "e2e/xvfbsession.h"
+
+#include "platform/datafolder.h"
+#include "platform/textfiles.h"
+
+#include <QDir>
+#include <QProcess>
+
+// The real program under a real window manager (openbox), whose frames the
+// windows' saved places must take into account. The server's screen is
+// 1600 x 1200 and openbox reserves nothing of it.
+namespace {
+
+const QRect screen(0, 0, 1600, 1200);
+
+// Where the information window's button "Åben urllisten" lies in its client
+// area, with the window's own fonts and the tool bar's fixed widths.
+const QPoint urlListButton(732, 12);
+
+QString key(const QString &window, const QString &keys)
+{
+    XvfbSession::xdotool({"windowactivate", "--sync", window});
+    return XvfbSession::xdotool({"key", "--clearmodifiers", keys});
+}
+
+} // namespace
+
+class TestWindowManager : public QObject
+{
+    Q_OBJECT
+
+    QProcess kronu;
+
+    QString userFolder() const
+    {
+        const QString data = testHome() + "/Kronumappe";
+        const QString user = DataFolder::safeFolderName(DataFolder::loginName());
+        return user.isEmpty() ? data : data + '/' + user;
+    }
+    QString settings(const QString &name) const { return userFolder() + "/Egenskaber/" + name; }
+
+    // A user who has run the clock before: a settings file with the
+    // properties window at (top, left), the document viewer shown at start.
+    void writeSettings(int top, int left)
+    {
+        QVERIFY(QDir().mkpath(userFolder() + "/Egenskaber"));
+        QVERIFY(TextFile::write(settings("design.txt"),
+                                {"Iceberg Classico", "0", "1", "0", "28", "0", "0", "Courier New", "10", "Courier New",
+                                 "10", "Courier New", "10", "1", "0", QString::number(top), QString::number(left),
+                                 "667", "444"}));
+    }
+
+    QString start()
+    {
+        kronu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kronu.setStandardOutputFile(QProcess::nullDevice());
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        if (!kronu.waitForStarted())
+            return {};
+        return XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+    }
+
+    bool quit(const QString &main)
+    {
+        key(main, "ctrl+q");
+        // The program may have ended already while xdotool ran.
+        if (kronu.state() != QProcess::NotRunning)
+            kronu.waitForFinished(10000);
+        return kronu.state() == QProcess::NotRunning && kronu.exitStatus() == QProcess::NormalExit
+               && kronu.exitCode() == 0;
+    }
+
+    // The client's place of the window, once it stands still.
+    static QRect settled(const QString &window)
+    {
+        QRect last = XvfbSession::client(window);
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            const QRect now = XvfbSession::client(window);
+            if (now == last && i >= 3)
+                break;
+            last = now;
+        }
+        return last;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (kronu.state() != QProcess::NotRunning) {
+            kronu.kill();
+            kronu.waitForFinished(3000);
+        }
+        QDir(testHome() + "/Kronumappe").removeRecursively();
+    }
+
+    // The information window and the url window opened, left alone and
+    // closed, three runs: their files are what they were, byte for byte.
+    // Then the information window moved: written at its new place.
+    void savedWindowsComeBackWhereTheyWere()
+    {
+        writeSettings(100, 100);
+        const QMap<QString, QByteArray> saved{
+            {"information.txt", "60\r\n40\r\n810\r\n700\r\n250\r\n"},
+            {"urlboks.txt", "453\r\n363\r\n"},
+            {"alarmform.txt", "300\r\n500\r\n375\r\n291\r\n"},
+            {"tekstform.txt", "420\r\n900\r\n550\r\n324\r\n"},
+        };
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            QVERIFY(writeFile(settings(it.key()), it.value()));
+
+        for (int run = 1; run <= 4; ++run) {
+            const QString main = start();
+            QVERIFY2(!main.isEmpty(), "the main window did not appear");
+            key(main, "F1");
+            const QString info = XvfbSession::waitForWindow(QStringLiteral("Tidsvogter.txt"));
+            QVERIFY2(!info.isEmpty(), "the information window did not appear");
+            QVERIFY(XvfbSession::waitForFrame(info));
+            QCOMPARE(XvfbSession::frame(info), QRect(40, 60, 810, 700));
+
+            const QPoint button = settled(info).topLeft() + urlListButton;
+            XvfbSession::xdotool({"mousemove", "--sync", QString::number(button.x()), QString::number(button.y())});
+            XvfbSession::xdotool({"click", "1"});
+            const QString url = XvfbSession::waitForWindow(QStringLiteral("Urlboks"));
+            QVERIFY2(!url.isEmpty(), "the url window did not appear");
+            QVERIFY(XvfbSession::waitForFrame(url));
+            QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::frame(url).size(), QSize(453, 363), 5000);
+
+            QRect moved;
+            if (run == 4) {
+                XvfbSession::xdotool({"windowmove", "--sync", info, "300", "200"});
+                QTRY_VERIFY_WITH_TIMEOUT(XvfbSession::client(info).topLeft() != QPoint(41, 80), 5000);
+                settled(info);
+                moved = XvfbSession::frame(info);
+            }
+            QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+            if (run < 4) {
+                for (auto it = saved.begin(); it != saved.end(); ++it)
+                    QVERIFY2(readFile(settings(it.key())) == it.value(),
+                             qPrintable(QStringLiteral("run %1, %2: %3")
+                                            .arg(run)
+                                            .arg(it.key(), QString::fromLatin1(readFile(settings(it.key()))))));
+            } else {
+                const QList<QByteArray> v = readFile(settings("information.txt")).split('\n');
+                QCOMPARE(v.value(0).trimmed().toInt(), moved.top());
+                QCOMPARE(v.value(1).trimmed().toInt(), moved.left());
+                QCOMPARE(v.value(2).trimmed().toInt(), 810);
+                QCOMPARE(v.value(3).trimmed().toInt(), 700);
+            }
+        }
+    }
+
+    // A frameless clock at (300, 300): the digital bar, a frame, the clock
+    // and no frame again, each at the same place, the title bar on screen.
+    void modeSwitchesKeepTheClockWhereItIs()
+    {
+        writeSettings(100, 100);
+        QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        if (XvfbSession::waitForFrame(main, true, 3000)) {
+            key(main, "ctrl+f");
+            main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+            QVERIFY(XvfbSession::waitForFrame(main, false));
+        }
+        XvfbSession::xdotool({"windowmove", "--sync", main, "300", "300"});
+        QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::client(main).topLeft(), QPoint(300, 300), 5000);
+        const int height = XvfbSession::client(main).height();
+
+        const struct
+        {
+            const char *step;
+            bool framed;
+            bool bar;
+        } steps[] = {{"Ctrl+U", false, true}, {"Ctrl+F", true, true}, {"Ctrl+U", true, false}, {"Ctrl+F", false, false}};
+        for (const auto &s : steps) {
+            key(main, QString::fromLatin1(s.step).toLower());
+            main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+            QVERIFY2(XvfbSession::waitForFrame(main, s.framed), s.step);
+            QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::client(main).height(), s.bar ? 49 : height, 5000);
+            const QRect client = settled(main);
+            QVERIFY2(client.topLeft() == QPoint(300, 300),
+                     qPrintable(QStringLiteral("%1: at %2, %3").arg(s.step).arg(client.left()).arg(client.top())));
+            QVERIFY2(XvfbSession::frame(main).top() >= 0, s.step);
+        }
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+    }
+
+    // Places and sizes from the files that no screen holds: every window
+    // opens on the screen, no larger than it, and the files then hold that.
+    void everyWindowOpensOnTheScreen()
+    {
+        writeSettings(30000, 30000);
+        QVERIFY(writeFile(settings("alarmform.txt"), "-30000\r\n-30000\r\n375\r\n291\r\n"));
+        QVERIFY(writeFile(settings("tekstform.txt"), "0\r\n0\r\n30000\r\n30000\r\n"));
+        const QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        key(main, "ctrl+e");
+        const QString properties = XvfbSession::waitForWindow(QStringLiteral("Tidsvogter"));
+        QVERIFY2(!properties.isEmpty(), "the properties window did not appear");
+        QVERIFY(XvfbSession::waitForFrame(properties));
+
+        const QStringList windows = XvfbSession::xdotool({"search", "--onlyvisible", "--pid",
+                                                          QString::number(kronu.processId())})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(windows.size() >= 3);
+        for (const QString &w : windows) {
+            settled(w);
+            const QRect r = XvfbSession::frame(w);
+            QVERIFY2(screen.contains(r),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                    .arg(XvfbSession::xdotool({"getwindowname", w}))
+                                    .arg(r.left())
+                                    .arg(r.top())
+                                    .arg(r.width())
+                                    .arg(r.height())));
+        }
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+        for (const char *file : {"alarmform.txt", "tekstform.txt"}) {
+            const QList<QByteArray> v = readFile(settings(file)).split('\n');
+            const QRect r(v.value(1).trimmed().toInt(), v.value(0).trimmed().toInt(), v.value(2).trimmed().toInt(),
+                          v.value(3).trimmed().toInt());
+            QVERIFY2(screen.contains(r), file);
+        }
+        const QList<QByteArray> design = readFile(settings("design.txt")).split('\n');
+        QVERIFY(screen.contains(QPoint(design.value(16).trimmed().toInt(), design.value(15).trimmed().toInt())));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TestEnvironment environment;
+    XvfbSession xvfb;
+    if (!xvfb.start()) {
+        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
+        return 1;
+    }
+    if (!xvfb.startWindowManager()) {
+        qWarning("openbox could not start; tools/test installs it (package openbox).");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestWindowManager tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_windowmanager.moc"

@@ -1,0 +1,127 @@
+#include "testsupport.h"
+
+#include "platform/windowgeometry.h"
+
+#include <QWidget>
+
+using namespace WindowGeometry;
+
+// One screen of 1600 x 1200 with a panel of 30 along its bottom, and a
+// second one of 1024 x 768 to its right.
+static const QRect mainArea(0, 0, 1600, 1170);
+static const QRect rightArea(1600, 0, 1024, 738);
+
+class TestWindowGeometry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onScreen_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("opened");
+        QTest::newRow("on a screen: left alone") << QRect(100, 80, 400, 300) << QRect(100, 80, 400, 300);
+        QTest::newRow("partly off the right screen's edge") << QRect(2500, 600, 400, 300) << QRect(2500, 600, 400, 300);
+        QTest::newRow("far up and left: the top left corner")
+            << QRect(-30000, -30000, 373, 297) << QRect(0, 0, 373, 297);
+        QTest::newRow("far right: the right screen's edge")
+            << QRect(30000, 100, 400, 300) << QRect(2624 - 400, 100, 400, 300);
+        QTest::newRow("below both: the bottom of the nearer")
+            << QRect(300, 5000, 400, 300) << QRect(300, 1170 - 300, 400, 300);
+        QTest::newRow("too large: the available area")
+            << QRect(0, 0, 30000, 30000) << QRect(0, 0, 1600, 1170);
+        QTest::newRow("too large on the right screen")
+            << QRect(1700, 10, 30000, 30000) << QRect(1700, 10, 1024, 738);
+        QTest::newRow("title bar above the top") << QRect(200, -40, 810, 810) << QRect(200, 0, 810, 810);
+        QTest::newRow("title bar on the neighbour screen's area")
+            << QRect(1500, 100, 400, 300) << QRect(1500, 100, 400, 300);
+    }
+    void onScreen()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, opened);
+        QCOMPARE(WindowGeometry::onScreen(saved, {mainArea, rightArea}), opened);
+    }
+
+    void onScreenWithoutScreens()
+    {
+        const QRect r(-30000, -30000, 5, 5);
+        QCOMPARE(WindowGeometry::onScreen(r, {}), r);
+    }
+
+    // A 453 x 363 window centred over a 380 x 427 owner standing in each
+    // corner of the screen, half off it, and in its middle.
+    void centred_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("window");
+        const QSize size(453, 363);
+        QTest::newRow("middle") << QRect(610, 371, 380, 427) << QRect(573, 403, 453, 363);
+        QTest::newRow("top left") << QRect(-190, -213, 380, 427) << QRect(QPoint(0, 0), size);
+        QTest::newRow("top right") << QRect(1410, -213, 380, 427) << QRect(QPoint(1600 - 453, 0), size);
+        QTest::newRow("bottom left") << QRect(-190, 956, 380, 427) << QRect(QPoint(0, 1170 - 363), size);
+        QTest::newRow("bottom right")
+            << QRect(1410, 956, 380, 427) << QRect(QPoint(1600 - 453, 1170 - 363), size);
+        QTest::newRow("over the right screen's corner")
+            << QRect(2500, 700, 380, 427) << QRect(QPoint(2624 - 453, 738 - 363), size);
+    }
+    void centred()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QRect, window);
+        QCOMPARE(WindowGeometry::centred(QSize(453, 363), owner, {mainArea, rightArea}), window);
+    }
+
+    void centredLargerThanTheScreen()
+    {
+        QCOMPARE(WindowGeometry::centred(QSize(3000, 2000), QRect(0, 0, 100, 100), {mainArea}), mainArea);
+    }
+
+    // A window never shown answers with what it was given; once shown, its
+    // frame has that size (the headless platform draws a frame of its own).
+    void setFrameKeepsWhatWasGiven()
+    {
+        QWidget w;
+        const QRect r(40, 30, 300, 200);
+        setFrame(&w, r);
+        QCOMPARE(frame(&w), r);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(frame(&w).size(), r.size());
+    }
+
+    void setFrameBringsTheWindowOnScreen()
+    {
+        QWidget w;
+        setFrame(&w, QRect(-30000, -30000, 30000, 30000));
+        const QRect area = WindowGeometry::availableAreas().value(0);
+        QVERIFY(!area.isEmpty());
+        QCOMPARE(frame(&w), area);
+    }
+
+    // A size that code sets after the geometry stands, whatever the frame
+    // later turns out to be.
+    void codeSizeAfterSetFrameStands()
+    {
+        QWidget w;
+        setFrame(&w, QRect(10, 10, 380, 427));
+        w.resize(380, 49);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), QSize(380, 49));
+    }
+
+    void setPositionKeepsTheSize()
+    {
+        QWidget w;
+        w.resize(665, 419);
+        setPosition(&w, QPoint(30000, 30000));
+        QCOMPARE(w.size(), QSize(665, 419));
+        const QRect area = WindowGeometry::availableAreas().value(0);
+        QCOMPARE(frame(&w).bottomRight(), area.bottomRight());
+    }
+};
+
+KRONU_TEST_MAIN(TestWindowGeometry)
+#include "tst_windowgeometry.moc"
