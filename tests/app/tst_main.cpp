@@ -130,8 +130,8 @@ private Q_SLOTS:
         mainform->show();
         QVERIFY(mainform->close());
         // The alarm window never shown: its form's place and size, in the
-        // frame that the framed main window has.
-        const QSize whole = QSize(373, 266).grownBy(WindowGeometry::frameMargins(mainform));
+        // frame that the framed windows shown so far have.
+        const QSize whole = QSize(373, 266).grownBy(WindowGeometry::frameMargins(alarmform));
         QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"),
                  QStringLiteral("0\r\n0\r\n%1\r\n%2\r\n").arg(whole.width()).arg(whole.height()).toLatin1());
         QVERIFY(QFileInfo::exists(mainform->optDir + "/tekstform.txt"));
