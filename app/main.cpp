@@ -12,6 +12,7 @@
 #include "platform/listings.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+#include "platform/styles.h"
 #include "platform/textfiles.h"
 #include "platform/timers.h"
 #include "platform/windowgeometry.h"
@@ -22,11 +23,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QStyle>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 Tmainform *mainform = nullptr;
 
@@ -74,6 +76,106 @@ bool senereIDag(const QString &navn, const QDateTime &nu)
         return false;
     const QTime t = nu.time();
     return *time > t.hour() || (*time == t.hour() && *minut >= t.minute());
+}
+
+// The actions' pictures, drawn in the style's text colour so that they
+// stand out in every style, by their image index.
+QList<QIcon> lavBilleder()
+{
+    using Tegning = std::function<void(QPainter &)>;
+    const auto fyldt = [](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(p.pen().color());
+    };
+    const auto bred = [](QPainter &p, qreal bredde) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen = p.pen();
+        pen.setWidthF(bredde);
+        p.setPen(pen);
+    };
+    // A round face, left with the pen it was drawn with.
+    const auto ring = [bred](QPainter &p) {
+        bred(p, 1.5);
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    };
+    const auto trekant = [fyldt](QPainter &p, QPointF spids, qreal x) {
+        fyldt(p);
+        p.drawPolygon(QPolygonF{spids, QPointF(x, spids.y() - 5), QPointF(x, spids.y() + 5)});
+    };
+    // A picture and its mirror image, for the steps backward and forward.
+    const auto spejlet = [](const Tegning &tegn) -> Tegning {
+        return [tegn](QPainter &p) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+            tegn(p);
+        };
+    };
+    const Tegning foerste = [trekant](QPainter &p) {
+        p.fillRect(3, 3, 2, 10, p.pen().color());
+        trekant(p, QPointF(5, 8), 13);
+    };
+    const Tegning forrige = [trekant](QPainter &p) {
+        trekant(p, QPointF(1, 8), 8);
+        trekant(p, QPointF(8, 8), 15);
+    };
+    const QList<Tegning> tegninger{
+        // 0 Luk uret: a cross.
+        [bred](QPainter &p) {
+            bred(p, 2);
+            p.drawLine(QPointF(4, 4), QPointF(12, 12));
+            p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        },
+        // 1 formboks: a window with its title bar.
+        [](QPainter &p) {
+            p.drawRect(1, 2, 13, 11);
+            p.fillRect(1, 2, 14, 3, p.pen().color());
+        },
+        // 2 ur eller digitalur: a clock face.
+        [ring](QPainter &p) {
+            ring(p);
+            p.drawLine(QPointF(8, 8), QPointF(8, 4));
+            p.drawLine(QPointF(8, 8), QPointF(11, 8));
+        },
+        // 3 Egenskaber: a list of settings.
+        [](QPainter &p) {
+            for (int y : {3, 7, 11}) {
+                p.fillRect(2, y, 3, 3, p.pen().color());
+                p.fillRect(6, y + 1, 8, 1, p.pen().color());
+            }
+        },
+        // 4 Digitalur: an arrow back.
+        [trekant](QPainter &p) {
+            trekant(p, QPointF(2, 8), 8);
+            p.fillRect(QRectF(8, 7, 6, 2), p.pen().color());
+        },
+        // 5 Afspil: play.
+        [fyldt](QPainter &p) {
+            fyldt(p);
+            p.drawPolygon(QPolygonF{QPointF(4, 2), QPointF(13, 8), QPointF(4, 14)});
+        },
+        // 6 Information: an "i" in a ring.
+        [ring](QPainter &p) {
+            ring(p);
+            p.fillRect(7, 4, 2, 2, p.pen().color());
+            p.fillRect(7, 7, 2, 5, p.pen().color());
+        },
+        // 7 Opdater alarmer: a turning arrow.
+        [bred, fyldt](QPainter &p) {
+            bred(p, 2);
+            p.drawArc(QRectF(3, 3, 10, 10), 0, 270 * 16);
+            fyldt(p);
+            p.drawPolygon(QPolygonF{QPointF(11, 6.5), QPointF(15, 6.5), QPointF(13, 9.5)});
+        },
+        // 8 to 11: the first, previous, next and last document.
+        foerste,
+        forrige,
+        spejlet(forrige),
+        spejlet(foerste),
+    };
+    QList<QIcon> billeder;
+    for (const Tegning &t : tegninger)
+        billeder.append(Styles::textPicture(t));
+    return billeder;
 }
 
 } // namespace
@@ -341,21 +443,7 @@ void Tmainform::opdaterHandlinger()
 // main window is the active one.
 void Tmainform::lavHandlinger()
 {
-    const QStyle *s = style();
-    ImageList = {
-        s->standardIcon(QStyle::SP_DialogCloseButton),      // 0 Luk uret
-        s->standardIcon(QStyle::SP_TitleBarNormalButton),   // 1 formboks
-        s->standardIcon(QStyle::SP_DesktopIcon),            // 2 ur eller digitalur
-        s->standardIcon(QStyle::SP_FileDialogDetailedView), // 3 Egenskaber
-        s->standardIcon(QStyle::SP_ArrowBack),              // 4 Digitalur
-        s->standardIcon(QStyle::SP_MediaPlay),              // 5 Afspil
-        s->standardIcon(QStyle::SP_MessageBoxInformation),  // 6 Information
-        s->standardIcon(QStyle::SP_BrowserReload),          // 7 Opdater alarmer
-        s->standardIcon(QStyle::SP_MediaSkipBackward),     // 8 første dokument
-        s->standardIcon(QStyle::SP_MediaSeekBackward),     // 9 forrige dokument
-        s->standardIcon(QStyle::SP_MediaSeekForward),      // 10 næste dokument
-        s->standardIcon(QStyle::SP_MediaSkipForward),      // 11 sidste dokument
-    };
+    ImageList = lavBilleder();
     const struct
     {
         QAction *action;

@@ -1,5 +1,7 @@
 #include "richeditactions.h"
 
+#include "platform/styles.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -28,48 +30,41 @@ QAction *makeAction(QWidget *window, const char *name, const QString &caption, c
     return action;
 }
 
-// The tool bar's pictures, drawn here: a letter in its style, the lines
-// of an alignment, a clipboard.
+// The tool bar's pictures, drawn here in the style's text colour: a letter
+// in its style, the lines of an alignment, a clipboard.
 QIcon letterIcon(const QString &letter, void (*style)(QFont &))
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(13);
-    style(font);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
+    return Styles::textPicture([letter, style](QPainter &p) {
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(13);
+        style(font);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
+    });
 }
 
 QIcon alignIcon(Qt::Alignment alignment)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(Qt::black);
-    for (int i = 0; i < 5; ++i) {
-        const int w = i % 2 ? 8 : 12;
-        const int x = alignment & Qt::AlignRight ? 14 - w : alignment & Qt::AlignHCenter ? (16 - w) / 2 : 2;
-        p.drawLine(x, 3 + 2 * i, x + w - 1, 3 + 2 * i);
-    }
-    return QIcon(pixmap);
+    return Styles::textPicture([alignment](QPainter &p) {
+        for (int i = 0; i < 5; ++i) {
+            const int w = i % 2 ? 8 : 12;
+            const int x = alignment & Qt::AlignRight ? 14 - w : alignment & Qt::AlignHCenter ? (16 - w) / 2 : 2;
+            p.drawLine(x, 3 + 2 * i, x + w - 1, 3 + 2 * i);
+        }
+    });
 }
 
+// A brown board with a white sheet on it, outlined in the text colour.
 QIcon pasteIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(Qt::darkGray);
-    p.setBrush(QColor(0xC0, 0x90, 0x50));
-    p.drawRect(2, 2, 10, 12);
-    p.setBrush(Qt::white);
-    p.drawRect(6, 6, 8, 9);
-    p.fillRect(5, 1, 4, 3, Qt::darkGray);
-    return QIcon(pixmap);
+    return Styles::textPicture([](QPainter &p) {
+        const QColor ink = p.pen().color();
+        p.setBrush(QColor(0xC0, 0x90, 0x50));
+        p.drawRect(2, 2, 10, 12);
+        p.setBrush(Qt::white);
+        p.drawRect(6, 6, 8, 9);
+        p.fillRect(5, 1, 4, 3, ink);
+    });
 }
 
 } // namespace
@@ -179,6 +174,9 @@ void TRichEditActions::attach(QTextEdit *editor)
 void TRichEditActions::fillToolBar(QToolBar *bar)
 {
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The bar is no higher than a button: no margin around the buttons,
+    // so that they keep their pictures' full size.
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; margin: 0px; }"));
     bar->addActions({aFed, aKursiv, aUnderstreg});
     bar->addSeparator();
     bar->addActions({aVenstrestil, aHoejrestil, aCentrer});

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 
 #include <array>
 
@@ -37,6 +40,9 @@ const std::array<Style, 8> styles{{
 }};
 
 QString currentName = windowsName;
+// The colours of the style in force by their names in its palette file;
+// empty for "Windows".
+QHash<QString, QString> currentColors;
 
 const Style *find(const QString &name)
 {
@@ -45,6 +51,58 @@ const Style *find(const QString &name)
             return &s;
     return nullptr;
 }
+
+// The named values of a style's palette file: lines of a name and a value,
+// "#" starting a comment.
+QHash<QString, QString> paletteOf(const Style &style)
+{
+    QFile file(QLatin1String(style.palette));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, QString> values;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() == 2 && !parts[0].startsWith(u'#'))
+            values.insert(parts[0], parts[1]);
+    }
+    return values;
+}
+
+// Draws a picture of the program's own, in the colour the style in force
+// gives text in the picture's state, whenever it is wanted.
+class TextPictureEngine : public QIconEngine
+{
+public:
+    explicit TextPictureEngine(std::function<void(QPainter &)> draw) : m_draw(std::move(draw)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QColor ink = mode == QIcon::Disabled ? color(QPalette::Disabled, QPalette::WindowText)
+                           : mode == QIcon::Selected ? color(QPalette::Active, QPalette::HighlightedText)
+                                                     : color(QPalette::Active, QPalette::WindowText);
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        painter->setPen(ink);
+        painter->setBrush(Qt::NoBrush);
+        m_draw(*painter);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, pixmap.rect(), mode, state);
+        return pixmap;
+    }
+    QString key() const override { return QStringLiteral("KronuTextPicture"); }
+    QIconEngine *clone() const override { return new TextPictureEngine(*this); }
+
+private:
+    std::function<void(QPainter &)> m_draw;
+};
 
 } // namespace
 
@@ -70,18 +128,14 @@ QString sheet(const QString &name)
         return {};
     initResources();
     QFile templateFile(QStringLiteral(":/styles/style.qss"));
-    QFile paletteFile(QLatin1String(style->palette));
-    if (!templateFile.open(QIODevice::ReadOnly) || !paletteFile.open(QIODevice::ReadOnly))
+    const QHash<QString, QString> colors = paletteOf(*style);
+    if (!templateFile.open(QIODevice::ReadOnly) || colors.isEmpty())
         return {};
-    // Every style is the one style sheet coloured by its palette: lines of
-    // a name and a value, each name standing as @name@ in the sheet.
+    // Every style is the one style sheet coloured by its palette, each
+    // name of the palette standing as @name@ in the sheet.
     QString text = QString::fromUtf8(templateFile.readAll());
-    const QStringList lines = QString::fromUtf8(paletteFile.readAll()).split(u'\n');
-    for (const QString &line : lines) {
-        const QStringList parts = line.simplified().split(u' ');
-        if (parts.size() == 2 && !parts[0].startsWith(u'#'))
-            text.replace(u'@' + parts[0] + u'@', parts[1]);
-    }
+    for (auto it = colors.begin(); it != colors.end(); ++it)
+        text.replace(u'@' + it.key() + u'@', it.value());
     return text;
 }
 
@@ -103,10 +157,32 @@ bool setCurrent(const QString &name, QString *error)
             *error = QStringLiteral("Stilen \"%1\" kunne ikke indlæses.").arg(canonical);
         return false;
     }
+    currentName = canonical;
+    currentColors = style ? paletteOf(*style) : QHash<QString, QString>();
     if (qApp)
         qApp->setStyleSheet(text);
-    currentName = canonical;
     return true;
+}
+
+QColor color(QPalette::ColorGroup group, QPalette::ColorRole role)
+{
+    if (currentColors.isEmpty())
+        return QApplication::palette().color(group, role);
+    if (group == QPalette::Disabled)
+        return QColor(currentColors.value(QStringLiteral("disabledText")));
+    switch (role) {
+    case QPalette::ButtonText:
+        return QColor(currentColors.value(QStringLiteral("buttonText")));
+    case QPalette::HighlightedText:
+        return QColor(currentColors.value(QStringLiteral("selectionText")));
+    default:
+        return QColor(currentColors.value(QStringLiteral("text")));
+    }
+}
+
+QIcon textPicture(std::function<void(QPainter &)> draw)
+{
+    return QIcon(new TextPictureEngine(std::move(draw)));
 }
 
 } // namespace Styles

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QIcon>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QPainter;
 
 // The program's visual styles: "Windows", the plain look of the desktop,
 // and eight named styles of its own, each a Qt style sheet among the
@@ -23,5 +29,18 @@ bool setCurrent(const QString &name, QString *error = nullptr);
 // The style sheet of the named style (empty for "Windows"), or nothing
 // when the name is unknown. For tests and screenshots.
 QString sheet(const QString &name);
+
+// A colour of the style in force, for what the program draws itself:
+// WindowText for text on a window, ButtonText on buttons, menus and
+// editors, HighlightedText on a selection, each in the Disabled group for
+// a disabled control. For "Windows", the application's palette.
+QColor color(QPalette::ColorGroup group, QPalette::ColorRole role);
+
+// A picture drawn in code in the text colour of the style in force, for an
+// action or a button. `draw` paints it in a 16 x 16 square with the
+// painter's pen in that colour (the disabled text colour for a disabled
+// control, the selection's for a selected one). It is drawn each time it
+// is shown, so a change of style changes its colour with the rest.
+QIcon textPicture(std::function<void(QPainter &)> draw);
 
 } // namespace Styles

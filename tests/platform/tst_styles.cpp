@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -103,6 +104,42 @@ private Q_SLOTS:
         }
         QCOMPARE(QFontInfo(editor->document()->defaultFont()).family(), QStringLiteral("Liberation Mono"));
         QVERIFY(!Styles::sheet(style).contains(QStringLiteral("font")));
+    }
+
+    // A picture drawn in code takes the text colour of the style in force
+    // each time it is drawn: one picture, made once, follows every change.
+    void textPictureFollowsTheStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QColor>("normal");
+        QTest::addColumn<QColor>("disabled");
+        QTest::addColumn<QColor>("selected");
+        const QPalette desktop = QApplication::palette();
+        QTest::newRow("Windows") << "Windows" << desktop.color(QPalette::WindowText)
+                                 << desktop.color(QPalette::Disabled, QPalette::WindowText)
+                                 << desktop.color(QPalette::HighlightedText);
+        QTest::newRow("Smokey Quartz Kamri") << "Smokey Quartz Kamri" << QColor(0xEEE7E2) << QColor(0x9A908B)
+                                             << QColor(0x1E1A18);
+        QTest::newRow("Sterling") << "Sterling" << QColor(0x1E1E1E) << QColor(0x858585) << QColor(0xFFFFFF);
+    }
+    void textPictureFollowsTheStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(QColor, normal);
+        QFETCH(QColor, disabled);
+        QFETCH(QColor, selected);
+        static const QIcon picture = Styles::textPicture([](QPainter &p) { p.fillRect(4, 4, 8, 8, p.pen().color()); });
+        QVERIFY(Styles::setCurrent(style));
+        QCOMPARE(Styles::color(QPalette::Active, QPalette::WindowText), normal);
+        const auto ink = [](QIcon::Mode mode, int size) {
+            return picture.pixmap(QSize(size, size), mode).toImage().pixelColor(size / 2, size / 2);
+        };
+        QCOMPARE(ink(QIcon::Normal, 16), normal);
+        QCOMPARE(ink(QIcon::Disabled, 16), disabled);
+        QCOMPARE(ink(QIcon::Selected, 16), selected);
+        // Drawn in the square asked for.
+        QCOMPARE(ink(QIcon::Normal, 32), normal);
+        QCOMPARE(picture.pixmap(QSize(32, 32)).toImage().pixelColor(6, 6), QColor(Qt::transparent));
     }
 
     void alarmMessagesAreBlackOnWhite()
