@@ -278,7 +278,16 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
     setFarver(d->farver);
     setDimensioner(d->dimensioner);
     m->rundtUr = d->rundt;
-    WindowGeometry::setFrame(m, QRect(d->Left, d->Top, d->Width, d->Height));
+    // The frame comes or goes first, so that the file's whole window is
+    // measured in the frame the window will have.
+    m->SetTransparent(d->gennemsigtig);
+    // The place, brought onto today's screens, and the width; the height
+    // is the one the clock type and the round rule below give. Only the
+    // place waits for the window system's frame, so that the frame's late
+    // news never undo that height.
+    const QRect ramme = WindowGeometry::onScreen(QRect(d->Left, d->Top, d->Width, d->Height));
+    m->resize(ramme.size().shrunkBy(WindowGeometry::frameMargins(m)).expandedTo(QSize(1, 1)));
+    WindowGeometry::setPosition(m, ramme.topLeft());
     // Hidden before the switch, so that the remembered height stays.
     m->Ur->setHidden(!d->analog);
     m->oldHeight = d->oldHeight;

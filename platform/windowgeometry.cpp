@@ -178,6 +178,12 @@ private:
     {
         if (!m_pending || !m_window->isVisible())
             return;
+        // A frameless window stands where it was put; the window system may
+        // still tell the frame it had before.
+        if (frameless(m_window)) {
+            stop();
+            return;
+        }
         if (m_keepClient) {
             m_client = m_window->size();
         } else if (m_window->size() != m_client) {
