@@ -278,7 +278,24 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
     setFarver(d->farver);
     setDimensioner(d->dimensioner);
     m->rundtUr = d->rundt;
-    WindowGeometry::setFrame(m, QRect(d->Left, d->Top, d->Width, d->Height));
+    // The frame comes or goes first, so that the file's whole window is
+    // measured in the frame the window will have.
+    m->SetTransparent(d->gennemsigtig);
+    // The place, brought onto today's screens, and the width; the height
+    // is the one the clock type and the round rule below give. The frame
+    // may still be a guess (a window manager tells it only after the window
+    // shows): its news then mend the place and the width, never that height.
+    const QRect ramme = WindowGeometry::onScreen(QRect(d->Left, d->Top, d->Width, d->Height));
+    m->resize(ramme.size().shrunkBy(WindowGeometry::frameMargins(m)).expandedTo(QSize(1, 1)));
+    const int gaettetBredde = m->width();
+    WindowGeometry::setPosition(m, ramme.topLeft(), [m, gaettetBredde, helBredde = ramme.width()] {
+        if (m->width() != gaettetBredde)
+            return; // sized anew since
+        const QMargins rand = WindowGeometry::frameMargins(m);
+        const int bredde = qMax(1, helBredde - rand.left() - rand.right());
+        if (bredde != m->width())
+            m->resize(bredde, m->rundtUr && !m->Ur->isHidden() ? bredde : m->height());
+    });
     // Hidden before the switch, so that the remembered height stays.
     m->Ur->setHidden(!d->analog);
     m->oldHeight = d->oldHeight;

@@ -113,11 +113,12 @@ public:
         });
     }
 
-    void setWanted(const QRect &wanted, const QSize &client, bool keepClient)
+    void setWanted(const QRect &wanted, const QSize &client, bool keepClient, std::function<void()> frameKnown)
     {
         m_wanted = wanted;
         m_client = client;
         m_keepClient = keepClient;
+        m_frameKnown = std::move(frameKnown);
         m_pending = true;
         if (m_window->isVisible())
             startPolling();
@@ -172,12 +173,19 @@ private:
     {
         m_pending = false;
         m_poll.stop();
+        m_frameKnown = nullptr;
     }
 
     void check()
     {
         if (!m_pending || !m_window->isVisible())
             return;
+        // A frameless window stands where it was put; the window system may
+        // still tell the frame it had before.
+        if (frameless(m_window)) {
+            stop();
+            return;
+        }
         if (m_keepClient) {
             m_client = m_window->size();
         } else if (m_window->size() != m_client) {
@@ -188,6 +196,7 @@ private:
         if (margins.isNull())
             return;
         lastKnownMargins = margins;
+        const std::function<void()> frameKnown = std::move(m_frameKnown);
         stop();
         QRect whole = onScreen(m_keepClient ? QRect(m_wanted.topLeft(), m_client.grownBy(margins)) : m_wanted);
         // A window placed inside a screen stays inside it in its real frame.
@@ -197,12 +206,15 @@ private:
         const QSize client = whole.size().shrunkBy(margins);
         if (client != m_client || m_window->frameGeometry().topLeft() != whole.topLeft())
             place(m_window, whole.topLeft(), client);
+        if (frameKnown)
+            frameKnown();
     }
 
     QWidget *m_window;
     QRect m_wanted;
     QSize m_client;
     bool m_keepClient = false;
+    std::function<void()> m_frameKnown;
     bool m_pending = false;
     QTimer m_poll;
     int m_polls = 0;
@@ -210,13 +222,14 @@ private:
 
 // Places the window and leaves the mending of the frame's guess to its
 // keeper.
-void keep(QWidget *window, const QRect &whole, const QSize &client, bool keepClient)
+void keep(QWidget *window, const QRect &whole, const QSize &client, bool keepClient,
+          std::function<void()> frameKnown = {})
 {
     FrameKeeper *keeper = FrameKeeper::of(window);
     if (!keeper)
         keeper = new FrameKeeper(window);
     // The keeper knows the new size before the resize reports it.
-    keeper->setWanted(whole, client, keepClient);
+    keeper->setWanted(whole, client, keepClient, std::move(frameKnown));
     place(window, whole.topLeft(), client);
 }
 
@@ -308,10 +321,11 @@ void setFrame(QWidget *window, const QRect &wanted)
     keep(window, r, r.size().shrunkBy(frameMargins(window)).expandedTo(QSize(1, 1)), false);
 }
 
-void setPosition(QWidget *window, const QPoint &topLeft)
+void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> frameKnown)
 {
     const QRect r = onScreen(QRect(topLeft, window->size().grownBy(frameMargins(window))));
-    keep(window, QRect(r.topLeft(), window->size().grownBy(frameMargins(window))), window->size(), true);
+    keep(window, QRect(r.topLeft(), window->size().grownBy(frameMargins(window))), window->size(), true,
+         std::move(frameKnown));
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,8 +30,11 @@ QRect frame(const QWidget *window);
 void setFrame(QWidget *window, const QRect &frame);
 
 // Puts the window's frame at this place, brought onto the screen; the
-// window keeps its size.
-void setPosition(QWidget *window, const QPoint &topLeft);
+// window keeps its size. frameKnown runs once the window system has told
+// the window's frame and the place is mended (not for a frameless window,
+// nor after the window has been placed anew), for what the caller sized by
+// a guess of the frame.
+void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> frameKnown = {});
 
 // Centres the window when it is first shown: over the other window when
 // that one is visible then, else on its screen; always inside the screen's

@@ -12,6 +12,7 @@
 #include "platform/colorselector.h"
 #include "platform/datafolder.h"
 #include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -389,6 +390,11 @@ private Q_SLOTS:
             << 4 << false << false
             << QStringList{"10", "24", "16", "2", "5", "3", "2", "#0F0000", "#00FF00", "#FF850A", "#FFFC1B",
                            "#800000", "#DD0000", "#EE0000", "#FF0000", "0", "0", "200", "200", "1", "1", "1", "200"};
+        QTest::newRow("round, framed")
+            << 5 << false << true
+            << QStringList{"10",      "20",      "16",      "2",       "5",       "3",       "2",       "#0F0000",
+                           "#FFEE12", "#0F0000", "#0F0000", "#FFFFEE", "#FFFFDD", "#FFFFCC", "#FFFFAA", "0",
+                           "0",       "200",     "200",     "0",       "1",       "1",       "200"};
         QTest::newRow("oval") << 2 << false << false
                               << QStringList{"1",       "8",       "16",      "2",       "6",       "4",
                                              "3",       "#0F0000", "#FFFBF0", "#FFFBF0", "#4444FF", "#FFFFFF",
@@ -407,7 +413,7 @@ private Q_SLOTS:
         QFETCH(bool, ramme);
         QFETCH(QStringList, linier);
         start();
-        mainform->move(0, 0);
+        mainform->move(50, 40);
         egenskabsform->preDef(n);
         if (digital)
             mainform->setUrtype(true);
@@ -417,7 +423,7 @@ private Q_SLOTS:
         const QString fil = gemHent() + "design.txt";
         QVERIFY(egenskabsform->gemUrDesign(fil));
         // The window's lines hold the whole window, frame included.
-        const QRect r = mainform->frameGeometry();
+        const QRect r = WindowGeometry::frame(mainform);
         linier[15] = QString::number(r.left());
         linier[16] = QString::number(r.top());
         linier[17] = QString::number(r.width());
@@ -427,12 +433,11 @@ private Q_SLOTS:
 
         egenskabsform->preDef(n == 4 ? 6 : 4);
         QVERIFY(egenskabsform->hentUrDesign(fil));
-        Tilstand hentet = tilstand();
-        // A framed window's width is saved with its frame, which only a
-        // window manager draws; here the height is what counts.
-        if (ramme)
-            hentet.stoerrelse.setWidth(gemt.stoerrelse.width());
-        QCOMPARE(hentet, gemt);
+        QCOMPARE(tilstand(), gemt);
+        QCOMPARE(WindowGeometry::frame(mainform), r);
+        // The frame's late news change nothing.
+        QTest::qWait(200);
+        QCOMPARE(WindowGeometry::frame(mainform), r);
         if (digital) {
             QVERIFY(mainform->StopUr->isVisible());
             mainform->setUrtype(false);
@@ -440,21 +445,85 @@ private Q_SLOTS:
         }
     }
 
-    // Rundt ur with the analog clock: square, whatever line 19 holds.
+    // Rundt ur with the analog clock: a square client, whatever line 19
+    // holds, as wide as line 18 says with its frame; kept after the frame
+    // is known.
+    void roundFileComesBackSquare_data()
+    {
+        QTest::addColumn<bool>("gennemsigtig");
+        QTest::newRow("see-through") << true;
+        QTest::newRow("framed") << false;
+    }
     void roundFileComesBackSquare()
     {
+        QFETCH(bool, gennemsigtig);
         start();
         QStringList linier = UrDesign::fraLinier(QStringList(23, "1"))->linier();
         for (int i = 0; i < 8; ++i)
             linier[7 + i] = "#FFFFFF";
         linier[17] = "250";
         linier[18] = "350";
+        linier[19] = gennemsigtig ? "1" : "0";
         const QString fil = gemHent() + "rund.txt";
         skriv(fil, linier);
         QVERIFY(egenskabsform->hentUrDesign(fil));
-        QCOMPARE(mainform->size(), QSize(250, 250));
-        QVERIFY(mainform->Gennemsigtig());
+        const int rand = gennemsigtig ? 0 : 4; // the headless platform's frame
+        QCOMPARE(mainform->size(), QSize(250 - rand, 250 - rand));
+        QCOMPARE(WindowGeometry::frame(mainform).size(), QSize(250, 250));
+        QCOMPARE(mainform->Gennemsigtig(), gennemsigtig);
         QVERIFY(egenskabsform->rundtUrCheck->isChecked());
+        QTest::qWait(200);
+        QCOMPARE(mainform->size(), QSize(250 - rand, 250 - rand));
+    }
+
+    // A place that no screen of today's desktop holds (a screen since
+    // unplugged) comes onto the nearest screen, whole, from a file loaded
+    // later or at start-up.
+    void placeOffEveryScreenComesOntoOne_data()
+    {
+        QTest::addColumn<int>("sted");
+        QTest::addColumn<bool>("gennemsigtig");
+        QTest::addColumn<bool>("vedStart");
+        QTest::newRow("far up and left, see-through") << -30000 << true << false;
+        QTest::newRow("far down and right, see-through") << 30000 << true << false;
+        QTest::newRow("far up and left, framed") << -30000 << false << false;
+        QTest::newRow("far down and right, framed") << 30000 << false << false;
+        QTest::newRow("at start-up, see-through") << 30000 << true << true;
+        QTest::newRow("at start-up, framed") << -30000 << false << true;
+    }
+    void placeOffEveryScreenComesOntoOne()
+    {
+        QFETCH(int, sted);
+        QFETCH(bool, gennemsigtig);
+        QFETCH(bool, vedStart);
+        CreateForms();
+        const PraedefineretDesign &d = praedefineredeDesigns()[0];
+        const QStringList linier = UrDesign{d.dimensioner, d.farver, sted, sted, 200, 200, gennemsigtig, true, true,
+                                            200}
+                                       .linier();
+        skriv(vedStart ? mainform->filnavnOpt : gemHent() + "vaek.txt", linier);
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        if (!vedStart)
+            QVERIFY(egenskabsform->hentUrDesign(gemHent() + "vaek.txt"));
+        const QList<QRect> skaerme = WindowGeometry::availableAreas();
+        QCOMPARE(skaerme.size(), 1);
+        const QRect skaerm = skaerme.first();
+        QTest::qWait(200);
+        const QRect ramme = WindowGeometry::frame(mainform);
+        QVERIFY2(skaerm.contains(ramme), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(ramme.left())
+                                                         .arg(ramme.top())
+                                                         .arg(ramme.width())
+                                                         .arg(ramme.height())));
+        // At the screen's edge nearest to the saved place.
+        QCOMPARE(ramme.topLeft(), sted < 0 ? skaerm.topLeft() : skaerm.bottomRight() - QPoint(199, 199));
+        QCOMPARE(ramme.size(), QSize(200, 200));
+        QCOMPARE(mainform->Gennemsigtig(), gennemsigtig);
+        // And the file written at the close holds that place.
+        QVERIFY(egenskabsform->gemUrDesign(mainform->filnavnOpt));
+        QCOMPARE(laes(mainform->filnavnOpt).mid(15, 4),
+                 QStringList({QString::number(ramme.left()), QString::number(ramme.top()), "200", "200"}));
     }
 
     void damagedFilesChangeNothing_data()

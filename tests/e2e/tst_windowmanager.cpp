@@ -6,7 +6,9 @@
 #include "platform/textfiles.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 
 // The real program under a real window manager (openbox), whose frames the
 // windows' saved places must take into account. The server's screen is
@@ -25,6 +27,19 @@ QString key(const QString &window, const QString &keys)
     return XvfbSession::xdotool({"key", "--clearmodifiers", keys});
 }
 
+const QRgb buttonFace = qRgb(240, 240, 240);
+
+QRgb pixelAt(const QPoint &p)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(p) & 0xFFFFFF;
+}
+
+// The lines 1-15 of the predefined designs "Bananen" and "Luppen".
+const QStringList bananen{"1",       "8",       "16",      "3",       "7",       "5",       "3",      "#0F0000",
+                          "#C0C0C0", "#FFFF00", "#FFFF00", "#000080", "#00DD00", "#00EE00", "#00FF00"};
+const QStringList luppen{"10",      "20",      "16",      "2",       "5",       "3",       "2",      "#0F0000",
+                         "#FFEE12", "#0F0000", "#0F0000", "#FFFFEE", "#FFFFDD", "#FFFFCC", "#FFFFAA"};
+
 } // namespace
 
 class TestWindowManager : public QObject
@@ -40,6 +55,7 @@ class TestWindowManager : public QObject
         return user.isEmpty() ? data : data + '/' + user;
     }
     QString settings(const QString &name) const { return userFolder() + "/Egenskaber/" + name; }
+    QString egenskaber() const { return settings("egenskaber.txt"); }
 
     // A user who has run the clock before: a settings file with the
     // properties window at (top, left), the document viewer shown at start.
@@ -227,6 +243,111 @@ private Q_SLOTS:
         }
         const QList<QByteArray> design = readFile(settings("design.txt")).split('\n');
         QVERIFY(screen.contains(QPoint(design.value(16).trimmed().toInt(), design.value(15).trimmed().toInt())));
+    }
+
+    // A framed design in "egenskaber.txt" at start: the frame at the saved
+    // place and as wide as saved, the client as high as the design's
+    // steps make it (the remembered height, the 49-pixel bar, or square),
+    // kept once the window manager has told its frame; the close writes
+    // that, and two starts more bring back the same file.
+    void framedDesignAtStartKeepsItsHeight_data()
+    {
+        QTest::addColumn<QStringList>("design");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("round");
+        QTest::addColumn<bool>("analog");
+        QTest::addColumn<int>("clientHeight"); // 0: as wide as the client
+        QTest::newRow("Bananen, framed") << bananen << 200 << 650 << false << true << 600;
+        QTest::newRow("digital bar, framed") << bananen << 200 << 650 << false << false << 49;
+        QTest::newRow("round, framed, line 19 higher") << luppen << 250 << 350 << true << true << 0;
+    }
+    void framedDesignAtStartKeepsItsHeight()
+    {
+        QFETCH(QStringList, design);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, round);
+        QFETCH(bool, analog);
+        QFETCH(int, clientHeight);
+        QVERIFY(QDir().mkpath(userFolder() + "/Egenskaber"));
+        QVERIFY(TextFile::write(egenskaber(), design + QStringList{"300", "200", QString::number(width),
+                                                                   QString::number(height), "0", round ? "1" : "0",
+                                                                   analog ? "1" : "0", "600"}));
+        QStringList written;
+        for (int run = 1; run <= 3; ++run) {
+            const QString main = start();
+            QVERIFY2(!main.isEmpty(), "the main window did not appear");
+            QVERIFY2(XvfbSession::waitForFrame(main), "no frame");
+            const QRect client = settled(main);
+            const QRect frame = XvfbSession::frame(main);
+            const QString seen = QStringLiteral("run %1: client %2,%3 %4x%5, frame %6,%7 %8x%9")
+                                     .arg(run)
+                                     .arg(client.left())
+                                     .arg(client.top())
+                                     .arg(client.width())
+                                     .arg(client.height())
+                                     .arg(frame.left())
+                                     .arg(frame.top())
+                                     .arg(frame.width())
+                                     .arg(frame.height());
+            QVERIFY2(client.height() == (clientHeight ? clientHeight : client.width()), qPrintable(seen));
+            QVERIFY2(frame.topLeft() == QPoint(300, 200), qPrintable(seen));
+            QVERIFY2(frame.width() == width, qPrintable(seen));
+            QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+            const QStringList lines = TextFile::read(egenskaber()).value_or(QStringList());
+            QCOMPARE(lines.size(), 23);
+            QCOMPARE(lines.mid(0, 15), design);
+            QCOMPARE(lines.mid(15, 4), QStringList({"300", "200", QString::number(width),
+                                                    QString::number(frame.height())}));
+            QCOMPARE(lines.mid(19, 3), QStringList({"0", round ? "1" : "0", analog ? "1" : "0"}));
+            if (run > 1)
+                QCOMPARE(lines, written);
+            written = lines;
+        }
+    }
+
+    // The first start: "Normal ur", frameless, 200 x 200 and see-through;
+    // "Bananen" from the popup menu: 200 x 600; Ctrl+Q keeps it in
+    // "egenskaber.txt", and the next start shows it again.
+    void bananenFromTheMenuSurvivesARestart()
+    {
+        QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QVERIFY2(XvfbSession::waitForFrame(main, false), "a frame on the see-through clock");
+        QRect client = settled(main);
+        QCOMPARE(client.size(), QSize(200, 200));
+        QTRY_VERIFY_WITH_TIMEOUT(pixelAt(client.topLeft() + QPoint(100, 4)) == (qRgb(0xC0, 0xC0, 0xC0) & 0xFFFFFF),
+                                 5000);
+        QVERIFY(pixelAt(client.topLeft() + QPoint(2, 2)) != (buttonFace & 0xFFFFFF));
+        QVERIFY(pixelAt(client.topLeft() + QPoint(197, 197)) != (buttonFace & 0xFFFFFF));
+
+        // Popup menu on the clock, "Ur designs", "Bananen" (the fourth).
+        XvfbSession::xdotool({"mousemove", "--window", main, "100", "100"});
+        XvfbSession::xdotool({"click", "3"});
+        QTest::qWait(500);
+        for (const char *k : {"Down", "Down", "Right", "Down", "Down", "Down", "Return"}) {
+            XvfbSession::xdotool({"key", k});
+            QTest::qWait(150);
+        }
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::client(main).size(), QSize(200, 600), 5000);
+        QVERIFY(XvfbSession::waitForFrame(main, false));
+        QCOMPARE(settled(main).size(), QSize(200, 600));
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+        const QStringList design = TextFile::read(egenskaber()).value_or(QStringList());
+        QCOMPARE(design.size(), 23);
+        QCOMPARE(design.mid(0, 15), bananen);
+        QCOMPARE(design.mid(17), QStringList({"200", "600", "1", "0", "1", "600"}));
+
+        QVERIFY(!QFileInfo::exists(userFolder() + "/Egenskaber/look.txt"));
+        main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear at the second start");
+        QVERIFY(XvfbSession::waitForFrame(main, false));
+        QCOMPARE(settled(main).size(), QSize(200, 600));
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
     }
 };
 

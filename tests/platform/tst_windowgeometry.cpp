@@ -121,6 +121,27 @@ private Q_SLOTS:
         const QRect area = WindowGeometry::availableAreas().value(0);
         QCOMPARE(frame(&w).bottomRight(), area.bottomRight());
     }
+
+    // The caller hears once when the frame is known; a frameless window
+    // has none to wait for.
+    void setPositionTellsWhenTheFrameIsKnown()
+    {
+        QWidget framed;
+        framed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&framed));
+        int told = 0;
+        setPosition(&framed, QPoint(50, 60), [&told] { ++told; });
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(frame(&framed).topLeft(), QPoint(50, 60));
+        setPosition(&framed, QPoint(70, 80));
+        QWidget frameless(nullptr, Qt::FramelessWindowHint);
+        frameless.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frameless));
+        setPosition(&frameless, QPoint(50, 60), [&told] { ++told; });
+        QTest::qWait(200);
+        QCOMPARE(told, 1);
+        QCOMPARE(frame(&frameless).topLeft(), QPoint(50, 60));
+    }
 };
 
 KRONU_TEST_MAIN(TestWindowGeometry)
