@@ -5,7 +5,6 @@
 
 #include <QProcess>
 
-#include <unistd.h>
 
 // The help book is only read: a run with the information window open leaves
 // its files as they were.
@@ -50,22 +49,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnvironment environment;
-    XvfbSession xvfb;
-    if (!xvfb.start()) {
-        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // Chromium will not start its sandbox as root; only a test run as root
-    // (as in CI) goes without it.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication app(argc, argv);
-    TestHelpBook tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+KRONU_XVFB_TEST_MAIN(TestHelpBook, BareServer)
 
 #include "tst_helpbook.moc"

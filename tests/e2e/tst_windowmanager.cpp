@@ -351,22 +351,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnvironment environment;
-    XvfbSession xvfb;
-    if (!xvfb.start()) {
-        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
-        return 1;
-    }
-    if (!xvfb.startWindowManager()) {
-        qWarning("openbox could not start; tools/test installs it (package openbox).");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestWindowManager tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+KRONU_XVFB_TEST_MAIN(TestWindowManager, WindowManager)
 
 #include "tst_windowmanager.moc"

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <unistd.h>
 
 XvfbSession::~XvfbSession()
 {
@@ -109,6 +110,22 @@ QList<int> propertyNumbers(const QString &answer)
 }
 
 } // namespace
+
+bool XvfbSession::startForTest(Desktop desktop)
+{
+    if (!start()) {
+        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
+        return false;
+    }
+    if (desktop == WindowManager && !startWindowManager()) {
+        qWarning("openbox could not start; tools/test installs it (package openbox).");
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}
 
 bool XvfbSession::startWindowManager()
 {

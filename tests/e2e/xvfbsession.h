@@ -23,6 +23,13 @@ public:
     // false when it is not installed or does not come up.
     bool startWindowManager();
 
+    enum Desktop { BareServer, WindowManager };
+    // An end-to-end test's display: the server, openbox when asked, Qt's X11
+    // platform, and Chromium without its sandbox when the test runs as root
+    // (as in CI), where it would not start otherwise. False, with a warning
+    // naming the package, when something cannot start.
+    bool startForTest(Desktop desktop);
+
     // Runs xdotool with the arguments; its output, trimmed.
     static QString xdotool(const QStringList &args, int *exitCode = nullptr);
     // Waits for a visible window of the exact name; its id or empty.
@@ -45,3 +52,17 @@ private:
     QProcess m_wm;
     QString m_display;
 };
+
+// The main of an end-to-end test: its own HOME, its own X server, then the
+// test object's cases.
+#define KRONU_XVFB_TEST_MAIN(TestObject, desktop)                                                                      \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        TestEnvironment environment;                                                                                   \
+        XvfbSession xvfb;                                                                                              \
+        if (!xvfb.startForTest(XvfbSession::desktop))                                                                  \
+            return 1;                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }

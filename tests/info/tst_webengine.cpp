@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QSignalSpy>
 
-#include <unistd.h>
 
 namespace {
 
@@ -273,22 +272,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnvironment environment;
-    XvfbSession xvfb;
-    if (!xvfb.start()) {
-        qWarning("Xvfb could not start; tools/test installs it (package xvfb).");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // Chromium will not start its sandbox as root; only a test run as root
-    // (as in CI) goes without it. Users keep it.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication app(argc, argv);
-    TestWebEngine tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+KRONU_XVFB_TEST_MAIN(TestWebEngine, BareServer)
 
 #include "tst_webengine.moc"
