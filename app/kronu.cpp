@@ -138,7 +138,17 @@ bool TEtUr::VisDetAndet()
 
 int RunKronu(int &argc, char **argv)
 {
+    // The clock repaints every second. Through the X server's shared memory
+    // each paint first waits for the server to be done with the last one, a
+    // round trip that wakes the program twice more a second; pictures this
+    // small cost no more sent over the connection. Only this program is
+    // told so, not the programs it starts.
+    const bool sharedMemoryChosen = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (!sharedMemoryChosen)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    if (!sharedMemoryChosen)
+        qunsetenv("QT_XCB_NO_MITSHM");
     // The standard icons of windows not yet shown are made when first drawn.
     QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);

@@ -4,8 +4,9 @@
 #   bench/startup_idle.sh [idle seconds, default 60] [rounds, default 3]
 # The rounds alternate between the two programs and the medians are
 # reported, since a virtual machine's cost of a wake-up varies a lot.
-# Needs a built tree (tools/test or tools/run) and the packages xvfb,
-# x11-apps and libxcb1-dev.
+# Also tells whether the web engine or the sound library was loaded at
+# start-up (neither should be). Needs a built tree (tools/test or
+# tools/run) and the packages xvfb, x11-apps and libxcb1-dev.
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib.sh"
 need_packages xvfb x11-apps libxcb1-dev
@@ -47,12 +48,14 @@ measure() {
     # Qt WebEngine stays out of start-up: none of its libraries mapped and
     # no helper process until the information window first shows a page.
     local web; web=$(( $(grep -ci webengine "/proc/$pid/maps" || true) + $(pgrep -c -P "$pid" || true) ))
+    # Nor the sound server's client library, until the first sound.
+    local pulse; pulse=$(grep -c libpulse "/proc/$pid/maps" || true)
     local t0; t0=$(cpu_ns "$pid")
     sleep "$IDLE"
     local t1; t1=$(cpu_ns "$pid")
     kill "$pid"; wait "$waiter" 2>/dev/null || true
     local cpu_ms=$(( (t1 - t0) / 1000000 ))
-    echo "$name $startup_ms $rss $cpu_ms $web"
+    echo "$name $startup_ms $rss $cpu_ms $web $pulse"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -77,5 +80,7 @@ printf '%-28s %10s %10s\n' "  lowest-highest" "$(range kronu)" "$(range xclock)"
 printf '%-28s %10s %10s %8s\n' "resident memory (KiB)" "$k_rss" "$x_rss" "$(ratio "$k_rss" "$x_rss")"
 printf '%-28s %10s %10s %8s\n' "CPU over ${IDLE} s idle (ms)" "$k_cpu" "$x_cpu" "$(ratio "$k_cpu" "$x_cpu")"
 k_web=$(awk '{ s += $5 } END { print s }' "$WORK/kronu.txt")
+k_pulse=$(awk '{ s += $6 } END { print s }' "$WORK/kronu.txt")
 printf '%-28s %10s\n' "web engine at start-up" "$([ "$k_web" -eq 0 ] && echo none || echo "PRESENT")"
-[ "$k_web" -eq 0 ]
+printf '%-28s %10s\n' "sound library at start-up" "$([ "$k_pulse" -eq 0 ] && echo none || echo "PRESENT")"
+[ "$k_web" -eq 0 ] && [ "$k_pulse" -eq 0 ]

@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
@@ -14,7 +15,10 @@ namespace {
 class LazyIconEngine : public QIconEngine
 {
 public:
-    LazyIconEngine(QStyle *style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+    LazyIconEngine(QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
+        : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -56,13 +60,15 @@ private:
     {
         if (!m_icon) {
             QStyle *style = m_style ? m_style.data() : QApplication::style();
-            m_icon = style->standardIcon(m_which);
+            // For a widget that is gone, the icon is made as for none.
+            m_icon = style->standardIcon(m_which, nullptr, m_widget.data());
         }
         return *m_icon;
     }
 
     QPointer<QStyle> m_style;
     QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget;
     std::optional<QIcon> m_icon;
 };
 
@@ -73,7 +79,7 @@ TLazyIconStyle::TLazyIconStyle() = default;
 QIcon TLazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                    const QWidget *widget) const
 {
-    if (option || widget)
+    if (option)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    return QIcon(new LazyIconEngine(baseStyle(), standardIcon));
+    return QIcon(new LazyIconEngine(baseStyle(), standardIcon, widget));
 }

@@ -13,8 +13,9 @@ public:
     // Over the application's default style (owned by the proxy).
     TLazyIconStyle();
 
-    // Without an option or a widget to go by, an icon that loads itself on
-    // first use; else the style's icon at once.
+    // Without an option to go by, an icon that loads itself on first use
+    // (for the widget, when one is given and still there); else the
+    // style's icon at once.
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 };

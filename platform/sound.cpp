@@ -8,10 +8,13 @@
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 
+#include <QLibrary>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +42,67 @@ constexpr pa_usec_t bufferUsec = 400'000;
 std::atomic<quint16> currentVolume{0xFFFF};
 Sound::Player player;
 
+// The sound server's client library is loaded with the first sound, not
+// with the program: with the sound codecs it brings along it is some twenty
+// libraries, which a clock that plays nothing need not load at start-up.
+#define KRONU_PULSE_FUNCTIONS(F) \
+    F(channel_map_init_extend) \
+    F(context_connect) \
+    F(context_disconnect) \
+    F(context_get_state) \
+    F(context_new_with_proplist) \
+    F(context_unref) \
+    F(mainloop_dispatch) \
+    F(mainloop_free) \
+    F(mainloop_get_api) \
+    F(mainloop_new) \
+    F(mainloop_poll) \
+    F(mainloop_prepare) \
+    F(mainloop_wakeup) \
+    F(operation_get_state) \
+    F(operation_unref) \
+    F(proplist_free) \
+    F(proplist_new) \
+    F(proplist_sets) \
+    F(stream_connect_playback) \
+    F(stream_disconnect) \
+    F(stream_drain) \
+    F(stream_get_state) \
+    F(stream_new_with_proplist) \
+    F(stream_unref) \
+    F(stream_writable_size) \
+    F(stream_write) \
+    F(usec_to_bytes)
+
+struct PulseApi
+{
+#define KRONU_PULSE_MEMBER(name) decltype(&::pa_##name) name = nullptr;
+    KRONU_PULSE_FUNCTIONS(KRONU_PULSE_MEMBER)
+#undef KRONU_PULSE_MEMBER
+};
+
+// The library's functions; null when it cannot be loaded, which counts as
+// no sound server.
+const PulseApi *pulseApi()
+{
+    static const std::optional<PulseApi> api = []() -> std::optional<PulseApi> {
+        QLibrary library(QStringLiteral("pulse"), 0);
+        if (!library.load())
+            return std::nullopt;
+        PulseApi a;
+        bool complete = true;
+#define KRONU_PULSE_RESOLVE(name) \
+    a.name = reinterpret_cast<decltype(a.name)>(library.resolve("pa_" #name)); \
+    complete = complete && a.name;
+        KRONU_PULSE_FUNCTIONS(KRONU_PULSE_RESOLVE)
+#undef KRONU_PULSE_RESOLVE
+        if (!complete)
+            return std::nullopt;
+        return a;
+    }();
+    return api ? &*api : nullptr;
+}
+
 // One connection to the sound server with one playback stream, driven by
 // its own main loop on whichever thread plays. Only one thread uses it at
 // a time; another may ask it to stop.
@@ -55,19 +119,20 @@ public:
     void requestStop()
     {
         m_stop = true;
-        pa_mainloop_wakeup(m_loop);
+        pa.mainloop_wakeup(m_loop);
     }
 
 private:
-    explicit Playback(WavFile wav) : m_wav(std::move(wav)) {}
+    Playback(const PulseApi &pa, WavFile wav) : pa(pa), m_wav(std::move(wav)) {}
     template <typename Done>
     bool runUntil(Done done, Steady::duration timeout);
     bool broken() const
     {
-        return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))
-               || (m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)));
+        return !PA_CONTEXT_IS_GOOD(pa.context_get_state(m_context))
+               || (m_stream && !PA_STREAM_IS_GOOD(pa.stream_get_state(m_stream)));
     }
 
+    const PulseApi &pa;
     WavFile m_wav;
     pa_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
@@ -90,8 +155,8 @@ bool Playback::runUntil(Done done, Steady::duration timeout)
         // Short polls, so that a stop request is seen soon even when its
         // wake-up came between two polls.
         const auto slice = std::min<Steady::duration>(left, 50ms);
-        if (pa_mainloop_prepare(m_loop, int(std::chrono::duration_cast<std::chrono::microseconds>(slice).count())) < 0
-            || pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+        if (pa.mainloop_prepare(m_loop, int(std::chrono::duration_cast<std::chrono::microseconds>(slice).count())) < 0
+            || pa.mainloop_poll(m_loop) < 0 || pa.mainloop_dispatch(m_loop) < 0)
             return false;
     }
     return true;
@@ -99,39 +164,43 @@ bool Playback::runUntil(Done done, Steady::duration timeout)
 
 std::unique_ptr<Playback> Playback::open(WavFile wav)
 {
-    std::unique_ptr<Playback> p(new Playback(std::move(wav)));
-    p->m_loop = pa_mainloop_new();
+    const PulseApi *api = pulseApi();
+    if (!api)
+        return nullptr;
+    const PulseApi &pa = *api;
+    std::unique_ptr<Playback> p(new Playback(pa, std::move(wav)));
+    p->m_loop = pa.mainloop_new();
     if (!p->m_loop)
         return nullptr;
-    pa_proplist *props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Kronu");
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "kronu");
-    p->m_context = pa_context_new_with_proplist(pa_mainloop_get_api(p->m_loop), "Kronu", props);
-    pa_proplist_free(props);
+    pa_proplist *props = pa.proplist_new();
+    pa.proplist_sets(props, PA_PROP_APPLICATION_NAME, "Kronu");
+    pa.proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "kronu");
+    p->m_context = pa.context_new_with_proplist(pa.mainloop_get_api(p->m_loop), "Kronu", props);
+    pa.proplist_free(props);
     // Never start a sound server for the program: no server means no sound.
-    if (!p->m_context || pa_context_connect(p->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (!p->m_context || pa.context_connect(p->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return nullptr;
-    if (!p->runUntil([&] { return pa_context_get_state(p->m_context) == PA_CONTEXT_READY; }, answerTimeout))
+    if (!p->runUntil([&] { return pa.context_get_state(p->m_context) == PA_CONTEXT_READY; }, answerTimeout))
         return nullptr;
 
     const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(p->m_wav.sampleRate), uint8_t(p->m_wav.channels)};
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
-    props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    p->m_stream = pa_stream_new_with_proplist(p->m_context, "Alarm", &format, &map, props);
-    pa_proplist_free(props);
+    pa.channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
+    props = pa.proplist_new();
+    pa.proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
+    p->m_stream = pa.stream_new_with_proplist(p->m_context, "Alarm", &format, &map, props);
+    pa.proplist_free(props);
     if (!p->m_stream)
         return nullptr;
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(bufferUsec, &format));
+    attr.tlength = uint32_t(pa.usec_to_bytes(bufferUsec, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
-    if (pa_stream_connect_playback(p->m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    if (pa.stream_connect_playback(p->m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         return nullptr;
-    if (!p->runUntil([&] { return pa_stream_get_state(p->m_stream) == PA_STREAM_READY; }, answerTimeout))
+    if (!p->runUntil([&] { return pa.stream_get_state(p->m_stream) == PA_STREAM_READY; }, answerTimeout))
         return nullptr;
     return p;
 }
@@ -140,15 +209,15 @@ Playback::~Playback()
 {
     // Disconnecting drops what the server still holds: the sound stops.
     if (m_stream) {
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
+        pa.stream_disconnect(m_stream);
+        pa.stream_unref(m_stream);
     }
     if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
+        pa.context_disconnect(m_context);
+        pa.context_unref(m_context);
     }
     if (m_loop)
-        pa_mainloop_free(m_loop);
+        pa.mainloop_free(m_loop);
 }
 
 bool Playback::play(int times)
@@ -161,7 +230,7 @@ bool Playback::play(int times)
         size_t writable = 0;
         const bool ready = runUntil(
             [&] {
-                writable = pa_stream_writable_size(m_stream);
+                writable = pa.stream_writable_size(m_stream);
                 return writable != size_t(-1) && writable >= sizeof(float) * size_t(channels);
             },
             stallTimeout);
@@ -173,17 +242,17 @@ bool Playback::play(int times)
         buffer.resize(size_t(count * channels));
         const float gain = currentVolume / 65535.0f;
         m_wav.toFloat(first, count, gain, buffer.data());
-        if (pa_stream_write(m_stream, buffer.data(), buffer.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa.stream_write(m_stream, buffer.data(), buffer.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return false;
         done += count;
     }
-    pa_operation *drain = pa_stream_drain(m_stream, nullptr, nullptr);
+    pa_operation *drain = pa.stream_drain(m_stream, nullptr, nullptr);
     if (!drain)
         return false;
     const bool drained
-        = runUntil([&] { return pa_operation_get_state(drain) != PA_OPERATION_RUNNING; }, stallTimeout);
-    const bool ok = drained && pa_operation_get_state(drain) == PA_OPERATION_DONE;
-    pa_operation_unref(drain);
+        = runUntil([&] { return pa.operation_get_state(drain) != PA_OPERATION_RUNNING; }, stallTimeout);
+    const bool ok = drained && pa.operation_get_state(drain) == PA_OPERATION_DONE;
+    pa.operation_unref(drain);
     return ok;
 }
 

@@ -61,6 +61,22 @@ private Q_SLOTS:
         QCOMPARE(image(button.icon(), 16), image(plain->standardIcon(QStyle::SP_DialogSaveButton), 16));
         qApp->setStyleSheet(QString());
     }
+
+    // An icon asked for a widget is the one the style gives that widget,
+    // also when the widget is gone before the icon is drawn.
+    void forAWidget()
+    {
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        TLazyIconStyle lazy;
+        auto button = std::make_unique<QPushButton>();
+        const QIcon own = plain->standardIcon(QStyle::SP_ArrowLeft, nullptr, button.get());
+        const QIcon drawnAlive = lazy.standardIcon(QStyle::SP_ArrowLeft, nullptr, button.get());
+        const QIcon drawnLater = lazy.standardIcon(QStyle::SP_ArrowLeft, nullptr, button.get());
+        QCOMPARE(image(drawnAlive, 16), image(own, 16));
+        button.reset();
+        QVERIFY(!drawnLater.isNull());
+        QCOMPARE(image(drawnLater, 16), image(plain->standardIcon(QStyle::SP_ArrowLeft), 16));
+    }
 };
 
 KRONU_TEST_MAIN(TestLazyIcons)
