@@ -8,23 +8,17 @@
 # Needs a built tree and the packages xvfb, xdotool and openbox.
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib.sh"
+source "$(dirname "$0")/xvfb.sh"
 need_packages xvfb xdotool openbox
 build_kronu >/dev/null
 
 ROUNDS=${1:-5}
 BOOK=${2:-}
 WORK=$(mktemp -d)
-XVFB_PID=
 WM_PID=
-trap 'kill $WM_PID $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'kill $WM_PID 2>/dev/null || true; stop_xvfb; rm -rf "$WORK"' EXIT
 
-for n in $(seq 150 400); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAYNUM=$n; break; }
-done
-Xvfb ":$DISPLAYNUM" -screen 0 1600x1200x24 -nolisten tcp &>/dev/null &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAYNUM"
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$DISPLAYNUM ] && break; sleep 0.05; done
+start_xvfb
 HOME="$WORK" openbox --sm-disable &>/dev/null &
 WM_PID=$!
 sleep 1

@@ -9,6 +9,7 @@
 # tools/run) and the packages xvfb, x11-apps and libxcb1-dev.
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib.sh"
+source "$(dirname "$0")/xvfb.sh"
 need_packages xvfb x11-apps libxcb1-dev
 build_kronu >/dev/null
 cmake --build "$KRONU_BUILD" --target bench_firstwindow >/dev/null
@@ -16,15 +17,9 @@ cmake --build "$KRONU_BUILD" --target bench_firstwindow >/dev/null
 IDLE=${1:-60}
 ROUNDS=${2:-3}
 WORK=$(mktemp -d)
-trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 
-for n in $(seq 150 400); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAYNUM=$n; break; }
-done
-Xvfb ":$DISPLAYNUM" -screen 0 1600x1200x24 -nolisten tcp &>/dev/null &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAYNUM"
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$DISPLAYNUM ] && break; sleep 0.05; done
+start_xvfb
 
 # Time on the CPU in nanoseconds, all threads.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
