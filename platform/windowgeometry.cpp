@@ -343,8 +343,8 @@ QRect frame(const QWidget *window)
         return keeper->wanted();
     if (frameless(window))
         return window->frameGeometry();
-    if (!ownMargins(window).isNull())
-        return ownFrame(window);
+    if (const QMargins own = ownMargins(window); !own.isNull())
+        return window->geometry().marginsAdded(own);
     // A window whose frame is not known (never shown, or shown while the
     // window system has not told its frame) stands in the frame that the
     // other windows have; a shown one was placed by its client.
