@@ -3,12 +3,16 @@
 
 #include <QEvent>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <climits>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace WindowGeometry {
 
@@ -18,11 +22,62 @@ namespace {
 // the best guess for a window whose own frame is not known yet.
 QMargins lastKnownMargins;
 
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr), free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a property of an X window.
+QList<quint32> property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
+{
+    const auto cookie = xcb_get_property(c, 0, w, name, type, 0, 1024);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr), free);
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The frame margins as the window manager tells them on X11
+// (_NET_FRAME_EXTENTS): null while it has not told them yet; nothing where
+// it tells no frames or the window system is not X11. Qt answers a window's
+// frame before the window manager has told it by measuring the windows
+// around the client, and while the window manager is still building the
+// frame that measure is wrong (a frame of 1x1, or the client not yet
+// inside it); a window mended or saved by it would creep by its frame.
+std::optional<QMargins> toldMargins(const QWidget *window)
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId())
+        return std::nullopt;
+    static const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    static const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!property(c, root, supported, XCB_ATOM_ATOM).contains(extents))
+        return std::nullopt;
+    const QList<quint32> v = property(c, xcb_window_t(window->internalWinId()), extents, XCB_ATOM_CARDINAL);
+    if (v.size() != 4)
+        return QMargins();
+    // Left, right, top, bottom.
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
 QMargins ownMargins(const QWidget *window)
 {
+    if (const auto told = toldMargins(window))
+        return *told;
     const QRect f = window->frameGeometry();
     const QRect g = window->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The window's frame as the window system has told it.
+QRect ownFrame(const QWidget *window)
+{
+    return window->geometry().marginsAdded(ownMargins(window));
 }
 
 bool frameless(const QWidget *window)
@@ -204,7 +259,7 @@ private:
         if (std::any_of(areas.begin(), areas.end(), [this](const QRect &a) { return a.contains(m_wanted); }))
             whole = movedInside(whole, areaOf(whole, areas));
         const QSize client = whole.size().shrunkBy(margins);
-        if (client != m_client || m_window->frameGeometry().topLeft() != whole.topLeft())
+        if (client != m_client || ownFrame(m_window).topLeft() != whole.topLeft())
             place(m_window, whole.topLeft(), client);
         if (frameKnown)
             frameKnown();
@@ -286,8 +341,10 @@ QRect frame(const QWidget *window)
     const FrameKeeper *keeper = FrameKeeper::of(window);
     if (keeper && keeper->keepsWholeSize() && !window->isVisible())
         return keeper->wanted();
-    if (frameless(window) || !ownMargins(window).isNull())
+    if (frameless(window))
         return window->frameGeometry();
+    if (const QMargins own = ownMargins(window); !own.isNull())
+        return window->geometry().marginsAdded(own);
     // A window whose frame is not known (never shown, or shown while the
     // window system has not told its frame) stands in the frame that the
     // other windows have; a shown one was placed by its client.
