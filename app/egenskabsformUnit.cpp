@@ -517,13 +517,13 @@ void Tegenskabsform::gemAlarm()
     const bool tekstFandtes = gammel.exists();
     QByteArray gammelTekst;
     if (gammel.isFile()) {
-        QFile fil(stier->tekstfilnavn);
-        if (!fil.open(QIODevice::ReadOnly)) {
+        const auto bytes = TextFile::readBytes(stier->tekstfilnavn, RichText::FileLimit);
+        if (!bytes) {
             ShowMessage(
                 QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(stier->tekstfilnavn)));
             return;
         }
-        gammelTekst = fil.readAll();
+        gammelTekst = *bytes;
     }
     if (!RichText::save(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
         ShowMessage(error);

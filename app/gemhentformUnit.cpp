@@ -79,7 +79,7 @@ void Tgemhentform::loadFiler()
         return;
     }
     for (const QString &navn : Listing::files(mappe, QStringLiteral("*.txt")))
-        if (navn.endsWith(endelse) && QFileInfo(mappe + navn).isFile())
+        if (navn.endsWith(endelse))
             filBox->addItem(navn.chopped(endelse.size()));
 }
 

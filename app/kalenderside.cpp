@@ -14,6 +14,7 @@
 #include "platform/listings.h"
 #include "platform/listrows.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/richtext.h"
 #include "platform/trash.h"
 
@@ -55,11 +56,6 @@ constexpr int navnLaengde = 36;
 const QString datoFormat = QStringLiteral("dd-MM-yyyy");
 const QString mangletMappe = QStringLiteral(" Der mangler et mappenavn. \r Vælg dato i kalenderen. ");
 const QString mangletNavn = QStringLiteral(" Der mangler et filnavn. \r Indfør filnavn uden efternavn. ");
-
-QString toCifre(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
-}
 
 } // namespace
 
@@ -126,12 +122,12 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
 
 QString TKalenderside::makeMonth(int month) const
 {
-    return toCifre(month) + u' ' + f->Pf->GetMaaned(month);
+    return twoDigits(month) + u' ' + f->Pf->GetMaaned(month);
 }
 
 QString TKalenderside::makeDay(int day) const
 {
-    return toCifre(day) + u' ' + f->Pf->GetDag(f->kalender->CalendarDate().dayOfWeek());
+    return twoDigits(day) + u' ' + f->Pf->GetDag(f->kalender->CalendarDate().dayOfWeek());
 }
 
 QString TKalenderside::datoTekst() const

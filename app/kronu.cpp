@@ -72,9 +72,7 @@ QStringList socketNavne(const QString &optDir)
 // The user's settings folder, as the main window will name it.
 QString settingsFolder()
 {
-    const QString user = DataFolder::safeFolderName(DataFolder::loginName());
-    return (user.isEmpty() ? DataFolder::programDir() : DataFolder::programDir() + u'/' + user)
-           + QStringLiteral("/Egenskaber");
+    return DataFolder::userDir() + QStringLiteral("/Egenskaber");
 }
 
 } // namespace

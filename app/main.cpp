@@ -245,31 +245,18 @@ Tmainform::~Tmainform() = default;
 
 void Tmainform::FormCreate()
 {
-    const QString user = DataFolder::safeFolderName(DataFolder::loginName());
-
     ProgramDir = DataFolder::programDir();
     strukturDir = ProgramDir + QStringLiteral("/Struktur");
-    if (!user.isEmpty()) {
-        optDir = ProgramDir + u'/' + user;
-        DataFolder::ensureDir(optDir);
-        brugerKalenderMappe = optDir + QStringLiteral("/Kalender");
-        DataFolder::ensureDir(brugerKalenderMappe);
-        alarmDir = optDir + QStringLiteral("/Alarmer");
-        DataFolder::ensureDir(alarmDir);
-        alarmTekster = optDir + QStringLiteral("/Alarmtekster");
-        DataFolder::ensureDir(alarmTekster);
-        optDir = optDir + QStringLiteral("/Egenskaber");
-        DataFolder::ensureDir(optDir);
-    } else {
-        optDir = ProgramDir + QStringLiteral("/Egenskaber");
-        DataFolder::ensureDir(optDir);
-        alarmDir = ProgramDir + QStringLiteral("/Alarmer");
-        DataFolder::ensureDir(alarmDir);
-        alarmTekster = ProgramDir + QStringLiteral("/Alarmtekster");
-        DataFolder::ensureDir(alarmTekster);
-        brugerKalenderMappe = ProgramDir + QStringLiteral("/Kalender");
-        DataFolder::ensureDir(brugerKalenderMappe);
-    }
+    const QString bruger = DataFolder::userDir();
+    DataFolder::ensureDir(bruger);
+    brugerKalenderMappe = bruger + QStringLiteral("/Kalender");
+    DataFolder::ensureDir(brugerKalenderMappe);
+    alarmDir = bruger + QStringLiteral("/Alarmer");
+    DataFolder::ensureDir(alarmDir);
+    alarmTekster = bruger + QStringLiteral("/Alarmtekster");
+    DataFolder::ensureDir(alarmTekster);
+    optDir = bruger + QStringLiteral("/Egenskaber");
+    DataFolder::ensureDir(optDir);
     alarmDir += u'/';
     alarmTekster += u'/';
     GemHentDir = optDir + QStringLiteral("/GemHent");

@@ -264,12 +264,11 @@ bool TStruktur::GemStruktur()
     std::optional<QByteArray> dataBefore;
     if (FDataOn) {
         if (QFileInfo(FDatafile).isFile()) {
-            QFile file(FDatafile);
-            if (!file.open(QIODevice::ReadOnly)) {
+            dataBefore = TextFile::readBytes(FDatafile, TextFile::LineFileLimit);
+            if (!dataBefore) {
                 ShowMessage(TextFile::writeError(FDatafile));
                 return false;
             }
-            dataBefore = file.readAll();
         }
         if (!TextFile::write(FDatafile, dataLines, &error)) {
             ShowMessage(error);

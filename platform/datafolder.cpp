@@ -50,4 +50,10 @@ void setLoginNameOverride(std::optional<QString> name)
     loginOverride = std::move(name);
 }
 
+QString userDir()
+{
+    const QString user = safeFolderName(loginName());
+    return user.isEmpty() ? programDir() : programDir() + u'/' + user;
+}
+
 } // namespace DataFolder

@@ -22,6 +22,9 @@ QString safeFolderName(const QString &name);
 // folder counts as one. True when the folder exists afterwards.
 bool ensureDir(const QString &path);
 
+// The user's own part of the data folder: named after the login name, or
+// the data folder itself when the name leaves nothing.
+QString userDir();
 // For tests: the login name to use instead of the real one.
 void setLoginNameOverride(std::optional<QString> name);
 

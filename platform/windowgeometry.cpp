@@ -207,8 +207,6 @@ protected:
             }
             break;
         case QEvent::Move:
-            check();
-            break;
         case QEvent::Resize:
             check();
             break;
@@ -380,9 +378,8 @@ void setFrame(QWidget *window, const QRect &wanted)
 
 void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> frameKnown)
 {
-    const QRect r = onScreen(QRect(topLeft, window->size().grownBy(frameMargins(window))));
-    keep(window, QRect(r.topLeft(), window->size().grownBy(frameMargins(window))), window->size(), true,
-         std::move(frameKnown));
+    const QSize whole = window->size().grownBy(frameMargins(window));
+    keep(window, QRect(onScreen(QRect(topLeft, whole)).topLeft(), whole), window->size(), true, std::move(frameKnown));
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
