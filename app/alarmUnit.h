@@ -21,6 +21,8 @@ public:
 
     // Writes the window geometry file; false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);
+    // The window geometry file that gemOpt writes.
+    const QString &OptFilnavn() const { return optFilnavn; }
 
 private:
     void FormCreate();

@@ -732,23 +732,31 @@ void Tmainform::FormShow()
     }
 }
 
-// Saves the clock and the windows' settings. A save that fails is reported
-// and keeps the window open, so that the user can try again; a second
-// failing close ends the program all the same.
+// Saves the clock and the windows' settings, every file even when one
+// fails. The files that failed are named in one message and keep the window
+// open, so that the user can try again; a second failing close ends the
+// program all the same.
 bool Tmainform::FormClose()
 {
-    egenskabsform->gemUrDesign(filnavnOpt);
-
-    QString error;
-    const bool saved = egenskabsform->optGem(&error) && infoform->gemOpt(&error) && urlform->gemOpt(&error)
-                       && tekstform->gemOpt(&error) && alarmform->gemOpt(&error);
-    if (saved || m_closeFailedOnce) {
+    // A braced list runs its saves in order.
+    const std::pair<bool, QString> saves[] = {
+        {egenskabsform->gemUrDesign(filnavnOpt), filnavnOpt},
+        {egenskabsform->optGem(), filnavnDesign},
+        {infoform->gemOpt(), infoform->OptFilnavn()},
+        {urlform->gemOpt(), urlform->OptFilnavn()},
+        {tekstform->gemOpt(), tekstform->OptFilnavn()},
+        {alarmform->gemOpt(), alarmform->OptFilnavn()},
+    };
+    QStringList failed;
+    for (const auto &[saved, file] : saves)
         if (!saved)
-            ShowMessage(error);
+            failed.append(file);
+    if (failed.isEmpty())
         return true;
-    }
+    ShowMessage(TextFile::writeError(failed));
+    if (m_closeFailedOnce)
+        return true;
     m_closeFailedOnce = true;
-    ShowMessage(error);
     return false;
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Writes the window geometry file; false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);
+    // The window geometry file that gemOpt writes.
+    const QString &OptFilnavn() const { return optFilnavn; }
 
     // Position of the shown document in the calendar page's document list,
     // -1 for none, and the number of documents of the date.

@@ -174,7 +174,9 @@ bool TStruktur::HentStruktur()
     if (FDataOn) {
         const QList<QTreeWidgetItem *> nodes = Nodes();
         std::optional<QStringList> data;
-        if (!QFileInfo::exists(FDatafile) && !nodes.isEmpty()) {
+        // Made only where nothing at all stands: a dangling link is no
+        // missing file, and a save would write where it leads.
+        if (TextFile::nothingAt(FDatafile) && !nodes.isEmpty()) {
             // Each topic's page is named after the topic itself.
             QStringList made;
             for (const QTreeWidgetItem *node : nodes)

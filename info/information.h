@@ -53,6 +53,8 @@ public:
     // height, width of the left panel); false with a Danish message on
     // failure. A window never shown during the run writes back what was read.
     bool gemOpt(QString *error = nullptr);
+    // The window geometry file that gemOpt writes.
+    const QString &OptFilnavn() const { return optFilnavn; }
 
     // Shows the window and opens the page of the first topic of the name
     // (letters A to Z without regard to case, every other character

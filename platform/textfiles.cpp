@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TextFile {
@@ -151,22 +152,55 @@ bool synced(int handle)
     return result == 0 || errno == EINVAL || errno == EROFS;
 }
 
+// Whether a write may put a file at the path: nothing stands there, or a
+// regular file (a link to one is not).
+bool replaceable(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+bool nothingAt(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
 
 QString writeError(const QString &path)
 {
     return QStringLiteral("Filen \"%1\" kunne ikke gemmes.").arg(QDir::toNativeSeparators(path));
 }
 
+QString writeError(const QStringList &paths)
+{
+    if (paths.size() <= 1)
+        return paths.isEmpty() ? QString() : writeError(paths.first());
+    QStringList quoted;
+    for (const QString &path : paths)
+        quoted.append(u'"' + QDir::toNativeSeparators(path) + u'"');
+    const QString last = quoted.takeLast();
+    return QStringLiteral("Filerne %1 og %2 kunne ikke gemmes.").arg(quoted.join(QStringLiteral(", ")), last);
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // QSaveFile follows a link and writes its target, and renames its
+    // temporary file over whatever stands at the path: anything but a
+    // regular file (or nothing) is refused before it opens. It resolves
+    // the link when it opens, so the path is looked at once more then: a
+    // link put there in between is caught, and one put there later is
+    // replaced itself by the rename, never written through.
     // Unbuffered, so that a write the disk refuses fails here. Buffered,
     // Qt 6.4's commit() loses the error of its last flush and puts the
     // short file in place of the old one. commit() also ignores a failed
     // sync, where a file system that reports a full disk only then says so.
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
-              && synced(file.handle());
+    bool ok = replaceable(path) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && replaceable(path)
+              && file.write(bytes) == bytes.size() && synced(file.handle());
     if (ok)
         ok = file.commit();
     else

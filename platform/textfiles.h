@@ -15,7 +15,10 @@
 // line.
 //
 // Only regular files are read (links are followed), each kind up to a size
-// of its own; anything else counts as a file that cannot be read.
+// of its own; anything else counts as a file that cannot be read. A write
+// replaces only a regular file, or nothing, at the path itself: a link
+// (dangling or not), a device, a pipe or a folder there is refused, and
+// nothing is written anywhere.
 namespace TextFile {
 
 // Utf8WithoutMark is UTF-8 that came without a byte-order mark and is
@@ -50,13 +53,19 @@ std::optional<QStringList> read(const QString &path, Encoding *encoding = nullpt
                                 qint64 maxSize = LineFileLimit);
 
 // Writes the lines whole or not at all: a write the disk refuses (full, or
-// over the size allowed) fails and leaves the old file as it was. On
-// failure *error holds a Danish message naming the file.
+// over the size allowed) fails and leaves the old file as it was, and a
+// path that is no regular file is refused (see above). On failure *error
+// holds a Danish message naming the file.
 bool write(const QString &path, const QStringList &lines, QString *error = nullptr,
            Encoding encoding = Encoding::Ansi);
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// The Danish message for a file that could not be written.
+// Whether nothing at all stands at the path, not even a dangling link.
+bool nothingAt(const QString &path);
+
+// The Danish message for a file that could not be written, and for one or
+// more files, named in their order in one sentence.
 QString writeError(const QString &path);
+QString writeError(const QStringList &paths);
 
 } // namespace TextFile

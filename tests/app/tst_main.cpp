@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/datafolder.h"
+#include "platform/textfiles.h"
 
 #include <QDir>
 #include <QMenu>
@@ -35,6 +36,12 @@ class TestMain : public QObject
     Q_OBJECT
 
     QString data() const { return testHome() + "/Kronumappe"; }
+
+    // The files a close writes, in their order.
+    static QStringList closeFiles()
+    {
+        return {"egenskaber.txt", "design.txt", "information.txt", "urlboks.txt", "tekstform.txt", "alarmform.txt"};
+    }
 
 private Q_SLOTS:
     void init()
@@ -149,19 +156,42 @@ private Q_SLOTS:
         QCOMPARE(spy.at(0).at(0).toString(), QString("Tidsvogter"));
     }
 
-    void failedSaveKeepsTheWindowOnce()
+    // Every close file is tried: those that a folder stands in the way of
+    // are named together in one message, the others are written, and the
+    // window stays open once.
+    void failedSavesAreNamedTogether_data()
     {
+        QTest::addColumn<QStringList>("blocked");
+        for (const QString &name : closeFiles())
+            QTest::newRow(qPrintable(name)) << QStringList{name};
+        QTest::newRow("two") << QStringList{"design.txt", "urlboks.txt"};
+        QTest::newRow("all") << closeFiles();
+    }
+    void failedSavesAreNamedTogether()
+    {
+        QFETCH(QStringList, blocked);
         CreateForms();
         mainform->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainform));
-        // A folder where the alarm window's file should go: its save fails.
-        QDir().mkpath(mainform->optDir + "/alarmform.txt");
+        const QString dir = mainform->optDir + '/';
+        QStringList failed;
+        for (const QString &name : closeFiles()) {
+            QVERIFY(!QFileInfo::exists(dir + name));
+            if (blocked.contains(name)) {
+                QVERIFY(QDir().mkpath(dir + name));
+                failed.append(dir + name);
+            }
+        }
         MessageRecorder recorder;
         QVERIFY(!mainform->close());
         QVERIFY(mainform->isVisible());
-        QCOMPARE(recorder.messages.size(), 1);
-        QVERIFY(recorder.messages.at(0).contains("alarmform.txt"));
+        QCOMPARE(recorder.messages, QStringList{TextFile::writeError(failed)});
+        for (const QString &name : closeFiles())
+            QVERIFY2(QFileInfo(dir + name).isDir() == blocked.contains(name)
+                         && QFileInfo(dir + name).isFile() != blocked.contains(name),
+                     qPrintable(name));
 
+        // A second failing close ends the program all the same.
         QVERIFY(mainform->close());
         QVERIFY(!mainform->isVisible());
         QCOMPARE(recorder.messages.size(), 2);

@@ -185,6 +185,26 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"struktur.txt"});
     }
 
+    // A dangling "data.txt" is no missing one: nothing is made, neither at
+    // the path nor where the link leads, and the topics get no pages.
+    void danglingDataFileIsNotWrittenThrough()
+    {
+        QVERIFY(writeFile(folder + "/struktur.txt", ";echo X >> ~/ran.txt #\r\n"));
+        const QString target = testHome() + "/.bash_login";
+        QFile::remove(target);
+        QVERIFY(QFile::link("../.bash_login", folder + "/data.txt"));
+        MessageRecorder recorder;
+        TStruktur tree;
+        prepare(tree);
+        QVERIFY(tree.HentStruktur());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(folder + "/data.txt").isSymLink());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"data.txt", "struktur.txt"}));
+        QCOMPARE(dataOf(tree), QStringLiteral("-"));
+        QCOMPARE(recorder.messages, QStringList());
+    }
+
     // The topic tree file: only a regular file up to the line files' limit
     // is read; one too large for it gets the read message.
     void treeFileKinds_data() { addFileKindRows(); }

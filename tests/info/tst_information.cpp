@@ -58,6 +58,21 @@ private Q_SLOTS:
         QVERIFY(!infoform->Web->engine());
     }
 
+    // A book whose "data.txt" is a dangling link out of it: the start-up
+    // makes no file, there or where the link leads.
+    void startUpWritesNothingThroughTheBook()
+    {
+        const QString book = testHome() + "/Kronumappe/Struktur/Tidsvogter";
+        const QString target = testHome() + "/.bash_login";
+        QFile::remove(target);
+        QVERIFY(QFile::remove(book + "/data.txt"));
+        QVERIFY(QFile::link("../../../.bash_login", book + "/data.txt"));
+        CreateForms();
+        QCOMPARE(infoform->Struktur->Nodes().size(), 11);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(book + "/data.txt").isSymLink());
+    }
+
     void topics_data()
     {
         QTest::addColumn<QString>("topic");

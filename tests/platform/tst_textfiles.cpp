@@ -6,6 +6,35 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+// What may stand where a file is saved.
+enum class Target { Nothing, Regular, LinkOutside, DanglingLink, LinkToDevice, Device, Pipe, Folder };
+
+// The folder's entries, each with its kind and, for a regular file, its
+// bytes: what a save must leave alone.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) != 0)
+            return {};
+        QString entry = name + ' ' + QString::number(st.st_mode, 8) + ' ' + QString::number(st.st_rdev);
+        if (S_ISREG(st.st_mode))
+            entry += ' ' + QString::fromLatin1(readFile(dir.filePath(name)).toHex());
+        entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace
+
 class TestTextFiles : public QObject
 {
     Q_OBJECT
@@ -141,6 +170,105 @@ private Q_SLOTS:
             QSKIP("running with rights that ignore folder permissions");
         QVERIFY(error.contains("keep.txt"));
         QCOMPARE(*TextFile::read(path), QStringList{"good"});
+    }
+
+    // A write replaces only a regular file, or nothing, at the path itself:
+    // whatever else stands there is refused with the write message, and
+    // nothing is written there or anywhere a link leads.
+    void writeReplacesOnlyARegularFile_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing") << int(Target::Nothing) << true;
+        QTest::newRow("regular file") << int(Target::Regular) << true;
+        QTest::newRow("link to a file outside") << int(Target::LinkOutside) << false;
+        QTest::newRow("dangling relative link") << int(Target::DanglingLink) << false;
+        QTest::newRow("link to a device node") << int(Target::LinkToDevice) << false;
+        QTest::newRow("device node") << int(Target::Device) << false;
+        QTest::newRow("named pipe") << int(Target::Pipe) << false;
+        QTest::newRow("folder") << int(Target::Folder) << false;
+    }
+    void writeReplacesOnlyARegularFile()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, written);
+        const QString folder = testHome() + "/gem";
+        const QString outside = testHome() + "/udenfor";
+        for (const QString &f : {folder, outside}) {
+            QDir(f).removeRecursively();
+            QVERIFY(QDir().mkpath(f));
+        }
+        QVERIFY(writeFile(outside + "/.bash_login", "uændret\n"));
+        const QString path = folder + "/design.txt";
+        // A device node of our own (as /dev/null), so that a fault could
+        // never replace a real one.
+        const auto device = [](const QString &at) {
+            return ::geteuid() == 0 && ::mknod(QFile::encodeName(at).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+        };
+        switch (Target(target)) {
+        case Target::Nothing:
+            break;
+        case Target::Regular:
+            QVERIFY(writeFile(path, "gammel\r\n"));
+            break;
+        case Target::LinkOutside:
+            QVERIFY(QFile::link(outside + "/.bash_login", path));
+            break;
+        case Target::DanglingLink:
+            QVERIFY(QFile::link("../udenfor/ny.txt", path));
+            break;
+        case Target::LinkToDevice:
+            if (!device(outside + "/enhed"))
+                QSKIP("making a device node needs root");
+            QVERIFY(QFile::link(outside + "/enhed", path));
+            break;
+        case Target::Device:
+            if (!device(path))
+                QSKIP("making a device node needs root");
+            break;
+        case Target::Pipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case Target::Folder:
+            QVERIFY(QDir().mkpath(path));
+            break;
+        }
+        const QStringList outsideBefore = snapshot(outside);
+        const QStringList folderBefore = snapshot(folder);
+
+        QString error;
+        QCOMPARE(TextFile::write(path, {"ny"}, &error), written);
+        QCOMPARE(TextFile::writeBytes(path, "ny\r\n", &error), written);
+
+        QCOMPARE(snapshot(outside), outsideBefore);
+        if (written) {
+            QVERIFY(error.isEmpty());
+            QCOMPARE(readFile(path), QByteArray("ny\r\n"));
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"design.txt"});
+        } else {
+            QCOMPARE(error, TextFile::writeError(path));
+            // The link, node, pipe or folder itself stays, and no temporary
+            // file is left beside it.
+            QCOMPARE(snapshot(folder), folderBefore);
+        }
+    }
+
+    void writeErrorNamesEveryFile_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one") << QStringList{"/a/design.txt"} << "Filen \"/a/design.txt\" kunne ikke gemmes.";
+        QTest::newRow("two") << QStringList{"/a/design.txt", "/a/urlboks.txt"}
+                             << "Filerne \"/a/design.txt\" og \"/a/urlboks.txt\" kunne ikke gemmes.";
+        QTest::newRow("three") << QStringList{"/a/x.txt", "/a/y%1.txt", "/a/z.txt"}
+                               << "Filerne \"/a/x.txt\", \"/a/y%1.txt\" og \"/a/z.txt\" kunne ikke gemmes.";
+    }
+    void writeErrorNamesEveryFile()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, message);
+        QCOMPARE(TextFile::writeError(paths), message);
     }
 
     void missingFileIsNoList()
