@@ -485,7 +485,7 @@ void Tinfoform::AgoExecute()
     // Only a regular file inside the page folder is opened; any other text
     // is searched for on the web.
     const QString file = Struktur->Infomappe() + text;
-    if (HelpBook::insideFolder(Struktur->Infomappe(), file) && QFileInfo(file).isFile())
+    if (HelpBook::insidePageFolder(Struktur->Infomappe(), file) && QFileInfo(file).isFile())
         Web->Navigate(QUrl::fromLocalFile(file));
     else
         Web->Navigate(SoegeAdresse(text));
@@ -688,7 +688,9 @@ void Tinfoform::EditFindKeyPress()
 
 void Tinfoform::FindTekst(const QString &S)
 {
-    if (!QFileInfo(Mappe).isDir()) {
+    // A page folder that leads out of the book is searched no more than a
+    // missing one.
+    if (!QFileInfo(Mappe).isDir() || !HelpBook::pageFolderInBook(Mappe)) {
         ShowMessage(QStringLiteral("Filerne blev ikke fundet."));
         return;
     }

@@ -14,12 +14,28 @@ bool insideFolder(const QString &folder, const QString &path)
     return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + u'/');
 }
 
+bool pageFolderInBook(const QString &pageFolder)
+{
+    const QString folder = QDir::cleanPath(pageFolder);
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    // A page folder that is not there holds nothing to reach.
+    if (canonicalFolder.isEmpty())
+        return true;
+    const QString canonicalBook = QFileInfo(QFileInfo(folder).path()).canonicalFilePath();
+    return canonicalFolder == canonicalBook || canonicalFolder.startsWith(canonicalBook + u'/');
+}
+
+bool insidePageFolder(const QString &pageFolder, const QString &path)
+{
+    return pageFolderInBook(pageFolder) && insideFolder(pageFolder, path);
+}
+
 QString pagePath(const QString &pageFolder, const QString &pageName)
 {
     QString name = pageName;
     name.replace(u'\\', u'/');
     const QString path = pageFolder + name + QStringLiteral(".html");
-    return insideFolder(pageFolder, path) ? path : QString();
+    return insidePageFolder(pageFolder, path) ? path : QString();
 }
 
 } // namespace HelpBook

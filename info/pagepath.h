@@ -11,6 +11,14 @@ namespace HelpBook {
 // followed where the path exists.
 bool insideFolder(const QString &folder, const QString &path);
 
+// The page folder lies in its book, the folder that holds it, symbolic
+// links followed: a page folder that is a link out of the book holds no
+// pages of it.
+bool pageFolderInBook(const QString &pageFolder);
+
+// The path lies inside the page folder, and the page folder in its book.
+bool insidePageFolder(const QString &pageFolder, const QString &path);
+
 // The page's file: the page folder (ending in "/"), the page name and
 // ".html". A backslash in the name parts folders, as on Windows, where the
 // books are written. Empty when the file would lie outside the page folder.

@@ -41,13 +41,52 @@ void BrowserEngine::setLocalFolder(const QString &folder, const InsideFolder &in
     m_insideFolder = inside;
 }
 
-bool BrowserEngine::mayLoad(const QUrl &url, bool byScript) const
+namespace {
+
+// The kinds of file, by their extensions, that a page loads as frames,
+// pictures, style sheets and script files.
+const QStringList pageSuffixes{QStringLiteral("html"), QStringLiteral("htm")};
+const QStringList pictureSuffixes{QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpg"),
+                                  QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("ico"),
+                                  QStringLiteral("svg"), QStringLiteral("webp")};
+const QStringList styleSuffixes{QStringLiteral("css")};
+const QStringList scriptSuffixes{QStringLiteral("js")};
+
+} // namespace
+
+bool BrowserEngine::mayLoad(const QUrl &url, int request) const
 {
     if (!url.isLocalFile())
         return true;
-    if (byScript)
+    const QString path = url.toLocalFile();
+    const QFileInfo file(path);
+    // Opening a named pipe waits for a writer that may never come (and the
+    // program with it), a device may never end, and a folder shows its
+    // listing: only a regular file is opened, links followed.
+    if (file.exists() && !file.isFile())
         return false;
-    return !m_insideFolder || m_insideFolder(m_localFolder, url.toLocalFile());
+    if (m_insideFolder && !m_insideFolder(m_localFolder, path))
+        return false;
+    // A page's scripts can read what its frames, pictures, style sheets and
+    // script files hold, so only those kinds load as such. Any other file
+    // (the topic files, a text) shows only as the page itself, which
+    // replaces the page that asked for it and its scripts.
+    switch (BrowserRequest(request)) {
+    case BrowserRequest::Page:
+        return true;
+    case BrowserRequest::Frame:
+        return pageSuffixes.contains(file.suffix(), Qt::CaseInsensitive);
+    case BrowserRequest::Picture:
+        return pictureSuffixes.contains(file.suffix(), Qt::CaseInsensitive);
+    case BrowserRequest::Stylesheet:
+        return styleSuffixes.contains(file.suffix(), Qt::CaseInsensitive);
+    case BrowserRequest::Script:
+        return scriptSuffixes.contains(file.suffix(), Qt::CaseInsensitive);
+    case BrowserRequest::ByScript:
+    case BrowserRequest::Other:
+        break;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

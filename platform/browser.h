@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browserrequest.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -77,13 +79,17 @@ public:
     using QObject::QObject;
 
     // Pages may load local files only from this folder, as the predicate
-    // judges; until a folder is given, any local file loads. A page's
-    // scripts never read local files, wherever they lie.
+    // judges; until a folder is given, local files load from anywhere, by
+    // the rules of mayLoad.
     void setLocalFolder(const QString &folder, const InsideFolder &inside);
-    // Whether a page may load the address: a script's request for it
-    // (XMLHttpRequest or fetch) or any other (a page, frame, picture, ...).
-    // Addresses on the web always load.
-    Q_INVOKABLE bool mayLoad(const QUrl &url, bool byScript) const;
+    // Whether a page may load the address, asked for as the request (a
+    // BrowserRequest). Addresses on the web always load. A local file loads
+    // only when it is a regular file (or missing, for the browser's own
+    // error), and then: any file as the page itself, a page (.htm, .html)
+    // as a frame, a picture as a picture, a style sheet (.css) and a script
+    // file (.js) as such; a page's scripts read none, and nothing else
+    // loads.
+    Q_INVOKABLE bool mayLoad(const QUrl &url, int request) const;
 
     // The widget that shows the pages, or none.
     virtual QWidget *view() const = 0;

@@ -7,6 +7,8 @@
 // load is the program's to say: every request of a page goes to the
 // program's engine, and one it refuses is blocked.
 
+#include "platform/browserrequest.h"
+
 #include <QFile>
 #include <QPointer>
 #include <QUrl>
@@ -73,9 +75,33 @@ QString webChannelScript()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Asks the program's engine about every request of the profile's pages
-// (Qt calls it on the program's main thread). XMLHttpRequest and fetch()
+// What the request is, in the program's terms. XMLHttpRequest and fetch()
 // both come as XHR requests.
+BrowserRequest requestOf(QWebEngineUrlRequestInfo::ResourceType type)
+{
+    switch (type) {
+    case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+    case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadMainFrame:
+        return BrowserRequest::Page;
+    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+    case QWebEngineUrlRequestInfo::ResourceTypeNavigationPreloadSubFrame:
+        return BrowserRequest::Frame;
+    case QWebEngineUrlRequestInfo::ResourceTypeImage:
+    case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+        return BrowserRequest::Picture;
+    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+        return BrowserRequest::Stylesheet;
+    case QWebEngineUrlRequestInfo::ResourceTypeScript:
+        return BrowserRequest::Script;
+    case QWebEngineUrlRequestInfo::ResourceTypeXhr:
+        return BrowserRequest::ByScript;
+    default:
+        return BrowserRequest::Other;
+    }
+}
+
+// Asks the program's engine about every request of the profile's pages
+// (Qt calls it on the program's main thread, before anything is opened).
 class RequestFilter : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -85,12 +111,12 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        const bool byScript = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr;
         bool allowed = true;
         // A filter that cannot answer lets nothing through.
         if (m_filter
             && !QMetaObject::invokeMethod(m_filter, "mayLoad", Qt::DirectConnection, Q_RETURN_ARG(bool, allowed),
-                                          Q_ARG(QUrl, info.requestUrl()), Q_ARG(bool, byScript)))
+                                          Q_ARG(QUrl, info.requestUrl()),
+                                          Q_ARG(int, int(requestOf(info.resourceType())))))
             allowed = false;
         info.block(!allowed);
     }
@@ -148,8 +174,8 @@ public:
 
     QWidget *view() const { return m_view; }
     Q_INVOKABLE void navigate(const QUrl &url) { m_view->load(url); }
-    // The object whose invokable mayLoad(QUrl, bool byScript) decides
-    // whether a request of a page goes through.
+    // The object whose invokable mayLoad(QUrl, int request), the request a
+    // BrowserRequest, decides whether a request of a page goes through.
     Q_INVOKABLE void setRequestFilter(QObject *filter) { m_requestFilter->setFilter(filter); }
 
 Q_SIGNALS:

@@ -625,26 +625,45 @@ private Q_SLOTS:
     void sletNodeKeepsToThePageFolder_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("up and out") << QByteArray("0../../ude\r\n");
-        QTest::newRow("up and out, Windows style") << QByteArray("0..\\..\\ude\r\n");
-        QTest::newRow("a link out of the folder") << QByteArray("0link\r\n");
+        QTest::addColumn<QString>("pageFolderLink"); // where "tekstfiler" leads; empty: a folder of its own
+        QTest::addColumn<bool>("toTrash");
+        QTest::newRow("up and out") << QByteArray("0../../ude\r\n") << "" << false;
+        QTest::newRow("up and out, Windows style") << QByteArray("0..\\..\\ude\r\n") << "" << false;
+        QTest::newRow("a link out of the folder") << QByteArray("0link\r\n") << "" << false;
+        QTest::newRow("a page folder linked out of the book") << QByteArray("0noter\r\n") << "../Dokumenter" << false;
+        QTest::newRow("a page folder linked within the book") << QByteArray("0noter\r\n") << "sider" << true;
     }
     void sletNodeKeepsToThePageFolder()
     {
         QFETCH(QByteArray, data);
+        QFETCH(QString, pageFolderLink);
+        QFETCH(bool, toTrash);
         QDir(testHome() + "/.local/share/Trash").removeRecursively();
         const QString outside = testHome() + "/ude.html";
         QVERIFY(writeFile(outside, "ikke bogens"));
-        QVERIFY(QDir().mkpath(folder + "/tekstfiler"));
-        QVERIFY(QFile::link(outside, folder + "/tekstfiler/link.html"));
+        const QString pages = folder + "/tekstfiler";
+        QString page;
+        if (pageFolderLink.isEmpty()) {
+            QVERIFY(QDir().mkpath(pages));
+            QVERIFY(QFile::link(outside, pages + "/link.html"));
+        } else {
+            const QString target = QDir::cleanPath(folder + "/" + pageFolderLink);
+            QDir(target).removeRecursively();
+            page = target + "/noter.html";
+            QVERIFY(writeFile(page, "noter"));
+            QVERIFY(QFile::link(pageFolderLink, pages));
+        }
         TStruktur tree;
         book(tree, "A\r\n", data);
         tree.setCurrentItem(tree.Nodes().at(0));
         tree.SletNode();
         QCOMPARE(tree.topLevelItemCount(), 0);
         QCOMPARE(readFile(outside), QByteArray("ikke bogens"));
-        QVERIFY(QFileInfo(folder + "/tekstfiler/link.html").isSymLink());
-        QVERIFY(!QFileInfo::exists(testHome() + "/.local/share/Trash/files"));
+        if (!page.isEmpty())
+            QCOMPARE(QFileInfo::exists(page), !toTrash);
+        QCOMPARE(QFileInfo::exists(trashed("noter.html")), toTrash);
+        if (!toTrash)
+            QVERIFY(!QFileInfo::exists(testHome() + "/.local/share/Trash/files"));
     }
 
     void fileDeleteRB()

@@ -502,6 +502,48 @@ private Q_SLOTS:
         QCOMPARE(infoform->Findis->count(), 0);
     }
 
+    // A page that is a named pipe is never opened by the window: not to
+    // check a typed name, not to record a page, not by the search.
+    void pipeInThePageFolderIsNeverOpened()
+    {
+        QVERIFY(makeFileOfKind(FileKind::Pipe, pageFolder() + "Tidsvogter.html", {}, 0));
+        CreateForms();
+        QVERIFY(infoform->goToInfo("Tidsvogter"));
+        QCOMPARE(browser()->navigations.last(), pageUrl("Tidsvogter.html"));
+        QVERIFY(!browser()->complete());
+        QCOMPARE(urlform->urlListe->count(), 0);
+        infoform->Edit->setText("Tidsvogter.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QCOMPARE(browser()->navigations.last(), Tinfoform::SoegeAdresse("Tidsvogter.html"));
+        infoform->EditFind->setText("kalender");
+        infoform->aSearch->trigger();
+        QCOMPARE(infoform->Findis->count(), 2); // Kalender, Velkommen
+    }
+
+    // A page folder that is a link out of the book holds none of its pages:
+    // no topic opens, a typed name is searched for on the web, and the
+    // search finds no files.
+    void pageFolderLinkedOutOfTheBook()
+    {
+        const QString outside = testHome() + "/Dokumenter";
+        QDir(outside).removeRecursively();
+        QVERIFY(QDir().rename(pageFolder(), outside));
+        QVERIFY(QFile::link("../../../Dokumenter", QDir::cleanPath(pageFolder())));
+        QVERIFY(QFileInfo(pageFolder() + "Kalender.html").isFile());
+        CreateForms();
+        MessageRecorder recorder;
+        QVERIFY(infoform->goToInfo("Kalender"));
+        QVERIFY(!infoform->Web->engine());
+        infoform->Edit->setText("Kalender.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QCOMPARE(browser()->navigations, QList<QUrl>{Tinfoform::SoegeAdresse("Kalender.html")});
+        infoform->EditFind->setText("alarm");
+        infoform->aSearch->trigger();
+        QCOMPARE(recorder.messages, QStringList("Filerne blev ikke fundet."));
+        QCOMPARE(infoform->Findis->count(), 0);
+        QDir(outside).removeRecursively();
+    }
+
     void ctrlSSearches()
     {
         CreateForms();

@@ -1,9 +1,10 @@
 // The information window with the real Qt WebEngine, in a private X server:
 // a page of the help book completes, the link under the mouse shows in the
 // status bar, and a link that asks for a new window opens in the same view;
-// a page shows the book's pictures and opens its pages, but nothing local
-// outside the book, and its scripts read no local file; without its helper
-// program the browser does not start.
+// a page shows the book's pictures, pages and frames of its pages, but
+// nothing local outside the book, no other file of the book as a frame, and
+// its scripts read no local file; without its helper program the browser
+// does not start.
 
 #include "helpbook.h"
 
@@ -101,6 +102,12 @@ QString outsidePicture()
     return testHome() + QStringLiteral("/Kronumappe/Struktur/ude.png");
 }
 
+// A page of the book that is a named pipe.
+QString pipePage()
+{
+    return bookFolder() + QStringLiteral("/tekstfiler/Rør.html");
+}
+
 } // namespace
 
 class TestWebEngine : public QObject
@@ -114,6 +121,7 @@ private Q_SLOTS:
         installHelpBook();
         QVERIFY(QFile::copy(bookFolder() + "/Billeder/ur.png", outsidePicture()));
         QVERIFY(QFile::link(outsidePicture(), bookFolder() + "/Billeder/genvej.png"));
+        QVERIFY(makeFileOfKind(FileKind::Pipe, pipePage(), {}, 0));
         CreateForms();
     }
     void cleanupTestCase() { DestroyForms(); }
@@ -205,34 +213,60 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QUrl>("url");
-        QTest::addColumn<bool>("byScript");
+        QTest::addColumn<int>("request");
         QTest::addColumn<bool>("allowed");
         const QString book = bookFolder();
+        const QString pages = book + "/tekstfiler/";
         const auto file = [](const QString &path) { return QUrl::fromLocalFile(path); };
-        QTest::newRow("a page of the book") << book << file(book + "/tekstfiler/Farver.html") << false << true;
-        QTest::newRow("a picture of the book") << book << file(book + "/Billeder/ur.png") << false << true;
-        QTest::newRow("a missing file of the book") << book << file(book + "/Billeder/ny.png") << false << true;
-        QTest::newRow("a script reading the book") << book << file(book + "/tekstfiler/noter.txt") << true << false;
-        QTest::newRow("a picture beside the book") << book << file(outsidePicture()) << false << false;
-        QTest::newRow("out by ..") << book << file(book + "/tekstfiler/../../ude.png") << false << false;
-        QTest::newRow("out by a link") << book << file(book + "/Billeder/genvej.png") << false << false;
-        QTest::newRow("a folder of a like name") << book << file(book + "2/ur.png") << false << false;
-        QTest::newRow("the system's files") << book << QUrl("file:///etc/hostname") << false << false;
-        QTest::newRow("the web") << book << QUrl("https://example.com/a.png") << false << true;
-        QTest::newRow("the web, by script") << book << QUrl("https://example.com/data") << true << true;
-        QTest::newRow("no folder given") << QString() << file(outsidePicture()) << false << true;
-        QTest::newRow("no folder given, by script") << QString() << file(outsidePicture()) << true << false;
+        const int page = int(BrowserRequest::Page), frame = int(BrowserRequest::Frame),
+                  picture = int(BrowserRequest::Picture), style = int(BrowserRequest::Stylesheet),
+                  script = int(BrowserRequest::Script), byScript = int(BrowserRequest::ByScript),
+                  other = int(BrowserRequest::Other);
+        QTest::newRow("a page of the book") << book << file(pages + "Farver.html") << page << true;
+        QTest::newRow("a page of the book as a frame") << book << file(pages + "Farver.html") << frame << true;
+        QTest::newRow("a page's extension in capitals") << book << file(pages + "Ny.HTM") << frame << true;
+        QTest::newRow("a picture of the book") << book << file(book + "/Billeder/ur.png") << picture << true;
+        QTest::newRow("a missing picture of the book") << book << file(book + "/Billeder/ny.png") << picture << true;
+        QTest::newRow("a picture as a frame") << book << file(book + "/Billeder/ur.png") << frame << false;
+        QTest::newRow("a page as a picture") << book << file(pages + "Farver.html") << picture << false;
+        QTest::newRow("a text file as the page") << book << file(pages + "noter.txt") << page << true;
+        QTest::newRow("a text file as a frame") << book << file(pages + "noter.txt") << frame << false;
+        QTest::newRow("a text file as a picture") << book << file(pages + "noter.txt") << picture << false;
+        QTest::newRow("the topic tree as a frame") << book << file(book + "/struktur.txt") << frame << false;
+        QTest::newRow("the topic data as a frame") << book << file(book + "/data.txt") << frame << false;
+        QTest::newRow("a folder's listing as a frame") << book << file(pages) << frame << false;
+        QTest::newRow("a folder's listing as the page") << book << file(pages) << page << false;
+        QTest::newRow("a pipe as the page") << book << file(pipePage()) << page << false;
+        QTest::newRow("a pipe as a frame") << book << file(pipePage()) << frame << false;
+        QTest::newRow("a style sheet of the book") << book << file(pages + "rammer.css") << style << true;
+        QTest::newRow("a text file as a style sheet") << book << file(pages + "noter.txt") << style << false;
+        QTest::newRow("a script file of the book") << book << file(pages + "rammer.js") << script << true;
+        QTest::newRow("a text file as a script") << book << file(pages + "noter.txt") << script << false;
+        QTest::newRow("a script reading the book") << book << file(pages + "noter.txt") << byScript << false;
+        QTest::newRow("a script reading a page") << book << file(pages + "Farver.html") << byScript << false;
+        QTest::newRow("anything else of the book") << book << file(pages + "skrift.ttf") << other << false;
+        QTest::newRow("a picture beside the book") << book << file(outsidePicture()) << picture << false;
+        QTest::newRow("out by ..") << book << file(pages + "../../ude.png") << picture << false;
+        QTest::newRow("out by a link") << book << file(book + "/Billeder/genvej.png") << picture << false;
+        QTest::newRow("a folder of a like name") << book << file(book + "2/ur.png") << picture << false;
+        QTest::newRow("the system's files") << book << QUrl("file:///etc/hostname") << page << false;
+        QTest::newRow("the web") << book << QUrl("https://example.com/a.png") << picture << true;
+        QTest::newRow("the web as a frame") << book << QUrl("https://example.com/") << frame << true;
+        QTest::newRow("the web, by script") << book << QUrl("https://example.com/data") << byScript << true;
+        QTest::newRow("no folder given") << QString() << file(outsidePicture()) << picture << true;
+        QTest::newRow("no folder given, by script") << QString() << file(outsidePicture()) << byScript << false;
+        QTest::newRow("no folder given, a pipe") << QString() << file(pipePage()) << page << false;
     }
     void whatAPageMayLoad()
     {
         QFETCH(QString, folder);
         QFETCH(QUrl, url);
-        QFETCH(bool, byScript);
+        QFETCH(int, request);
         QFETCH(bool, allowed);
         FakeBrowser engine(nullptr);
         if (!folder.isEmpty())
             engine.setLocalFolder(folder, HelpBook::insideFolder);
-        QCOMPARE(engine.mayLoad(url, byScript), allowed);
+        QCOMPARE(engine.mayLoad(url, request), allowed);
     }
 
     // A page shows its picture from the book's picture folder and opens the
@@ -256,6 +290,39 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(infoform->Edit->text(), QStringLiteral("Farver.html"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
         QCOMPARE(complete.first().first().toUrl(), pageUrl("Farver.html"));
+    }
+
+    // A page's frames show other pages of the book, but neither the topic
+    // files, nor a text file, nor a folder's listing, which its scripts
+    // could read; its own style sheet and script file of the book are
+    // used. The page tells in its title what it could read.
+    void framesOfAPage()
+    {
+        QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
+        infoform->Edit->setText("Rammer.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        const auto title = [] { return view()->property("title").toString(); };
+        const QString shown = QStringLiteral("struktur: afvist, noter: afvist, mappe: afvist, side: læst Farver, "
+                                             "stil: brugt, script: kørt");
+        QTRY_VERIFY_WITH_TIMEOUT(title().startsWith(QLatin1String("struktur: ")) && !title().contains(QLatin1String("ukendt")),
+                                 10000);
+        QCOMPARE(title(), shown);
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
+        QCOMPARE(complete.last().first().toUrl(), pageUrl("Rammer.html"));
+
+        // The text file still opens as the page itself, from the address
+        // field, and the history moves back from it to the page.
+        complete.clear();
+        infoform->Edit->setText("noter.txt");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
+        QCOMPARE(complete.last().first().toUrl(), pageUrl("noter.txt"));
+        complete.clear();
+        infoform->Aback->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 10000);
+        QCOMPARE(complete.last().first().toUrl(), pageUrl("Rammer.html"));
+        QCOMPARE(infoform->Edit->text(), QStringLiteral("Rammer.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(title(), shown, 10000);
     }
 
     // A local page outside the book does not load, even when asked for.
