@@ -28,7 +28,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QTabBar>
 
 #include <climits>
 #include <optional>
@@ -142,10 +141,13 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     Pf = new TAlmenX(this);
     Pf->SetSprog(TAlmenX::Dansk);
     kalenderside = new TKalenderside(this);
-    // The page control tells the user's change of page only.
-    connect(egenskabsBog->tabBar(), &QTabBar::tabBarClicked, this, &Tegenskabsform::egenskabsBogChange);
 
     FormCreate();
+    // Every change of page: by mouse, by keys or from the main window's menu.
+    // Bound after FormCreate: the page that the settings file restores is
+    // set before the document viewer exists, and the first showing brings
+    // the calendar page up to date anyway.
+    connect(egenskabsBog, &QTabWidget::currentChanged, this, &Tegenskabsform::egenskabsBogChange);
 }
 
 void Tegenskabsform::FormCreate()

@@ -200,7 +200,7 @@ private:
     int FontFelterSizeK(const QString &name, int size);
     void alarmtypeValgClick();
     void udskrivAlarmer();
-    // The user turned to another page.
+    // Another page is shown.
     void egenskabsBogChange(int side);
 
     // The font of a rich-text editor by the name the user chose and its size

@@ -446,7 +446,9 @@ bool TKalenderside::sletFil(const QString &path, bool papirkurv)
 }
 
 // The selected document to the desktop's trash. Its entry leaves the list
-// only when it went; the editor and the viewer keep what they show.
+// only when it went; the editor keeps what it shows, the viewer what it
+// shows unless that was the document deleted. No entry stays chosen, so
+// that a second "Slet" never takes the next document unasked.
 void TKalenderside::aSletRtfExecute()
 {
     const int row = f->dokuBox->currentRow();
@@ -463,6 +465,8 @@ void TKalenderside::aSletRtfExecute()
     }
     delete f->dokuBox->takeItem(row);
     tekstform->dokumentFjernet(row);
+    f->dokuBox->setCurrentItem(nullptr);
+    f->dokuBox->clearSelection();
 }
 
 void TKalenderside::visKnapClick()

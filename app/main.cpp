@@ -334,6 +334,10 @@ void Tmainform::SetTransparent(bool gennemsigtig)
 // clock that is not the button face. X11 cuts the window to it, with or
 // without a compositor. A clock painted all in the button face keeps one
 // pixel, since an empty shape would mean no shape at all.
+//
+// Painting stops at the shape: where a new shape reaches beyond the old one,
+// the window's stored picture was never painted, and X11 shows that stale
+// picture there. That part is painted at once.
 void Tmainform::opdaterMaske()
 {
     m_maskeBedt = false;
@@ -354,8 +358,18 @@ void Tmainform::opdaterMaske()
     }
     if (maske.isEmpty())
         maske = QRegion(0, 0, 1, 1);
-    if (maske != mask())
+    if (maske != mask()) {
+        // Without a shape the whole window was painted: nothing comes new.
+        const QRegion nyt = mask().isEmpty() ? QRegion() : maske - mask();
         setMask(maske);
+        if (!nyt.isEmpty()) {
+            // A painting of the picture the shape was made from asks for
+            // no new shape.
+            m_maskeBedt = true;
+            felt->repaint(nyt.translated(-felt->pos()));
+            m_maskeBedt = false;
+        }
+    }
 }
 
 // Once after the pictures of this round of painting.

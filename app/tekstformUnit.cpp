@@ -171,10 +171,15 @@ void Ttekstform::visDokumenter(const QString &dato, int antalDokumenter, int ind
 void Ttekstform::dokumentFjernet(int index)
 {
     antal = egenskabsform->kalenderside->antalDokumenter();
-    if (index < loadIndex)
-        --loadIndex;
+    if (index != loadIndex) {
+        if (index < loadIndex)
+            --loadIndex;
+        opdaterHandlinger();
+        return;
+    }
+    // The shown document is gone: the one now in its place, or the last.
     loadIndex = qMin(loadIndex, antal - 1);
-    opdaterHandlinger();
+    loadInfoTekst();
 }
 
 void Ttekstform::showEvent(QShowEvent *event)

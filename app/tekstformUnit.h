@@ -35,7 +35,9 @@ public:
     // documents and the one to show (-1: none); loads it.
     void visDokumenter(const QString &dato, int antalDokumenter, int index);
     // The calendar page removed entry `index` from its list: the count
-    // follows the list and the position stays inside it. What is shown stays.
+    // follows the list. When that was the shown document, the window shows
+    // the entry now at its place, else the last one, else that the date has
+    // none; otherwise it keeps its document.
     void dokumentFjernet(int index);
 
     // First, previous, next and last document.

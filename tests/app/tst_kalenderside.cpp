@@ -70,6 +70,12 @@ class TestKalenderside : public QObject
     {
         QTest::keyClick(egenskabsform->dokuBox, Qt::Key_Return);
     }
+    // The user chooses an entry of the shown document list with the mouse.
+    void clickEntry(int row)
+    {
+        QListWidget *list = egenskabsform->dokuBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
 
 private Q_SLOTS:
     void init()
@@ -149,6 +155,49 @@ private Q_SLOTS:
         QCOMPARE(egenskabsform->infoBar->currentMessage(), root() + "/2024/02 Februar/29 Torsdag");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
         QCOMPARE(egenskabsform->infoBar->currentMessage(), QString());
+    }
+
+    // Turning to "Kalender" with the keys refreshes it as a click does: a
+    // document put into the date folder meanwhile is listed. Only a change
+    // of page refreshes.
+    void keysOntoKalender_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("onTabs"); // the keys go to the tabs, else to the page
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Tab") << 3 << false << int(Qt::Key_Tab) << ctrl;
+        QTest::newRow("Ctrl+Shift+Tab") << 5 << false << int(Qt::Key_Backtab) << int(ctrl | Qt::ShiftModifier);
+        QTest::newRow("right arrow on the tabs") << 3 << true << int(Qt::Key_Right) << 0;
+        QTest::newRow("left arrow on the tabs") << 5 << true << int(Qt::Key_Left) << 0;
+    }
+    void keysOntoKalender()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, onTabs);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTabWidget *pages = egenskabsform->egenskabsBog;
+        pages->setCurrentIndex(4);
+        egenskabsform->show();
+        const QString folder = makeDocuments(Clock::today(), {"Aftale"});
+        pages->setCurrentIndex(from);
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), QString());
+        QVERIFY(writeFile(folder + "/Dagbog.rtf", rtf("Dagbog")));
+
+        QWidget *target = onTabs ? static_cast<QWidget *>(pages->tabBar()) : pages->currentWidget();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(pages->currentIndex(), 4);
+        QCOMPARE(listed(), (QStringList{"Aftale", "Dagbog"}));
+        QCOMPARE(tekstform->antal, 2);
+        QCOMPARE(egenskabsform->infoBar->currentMessage(), folder);
+
+        // A click on the page shown is no change.
+        QVERIFY(writeFile(folder + "/Information.rtf", rtf("Information")));
+        QTabBar *tabs = pages->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        QCOMPARE(listed(), (QStringList{"Aftale", "Dagbog"}));
     }
 
     // --- "Opdater" ---
@@ -504,18 +553,103 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(data + "/Trash/info/A.rtf.trashinfo").isFile());
         QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         QCOMPARE(listed(), (QStringList{"B", "C"}));
+        // The viewer keeps its document, at its new place.
         QCOMPARE(tekstform->antal, 2);
         QCOMPARE(tekstform->loadIndex, 1);
+        QCOMPARE(tekstform->windowTitle(), QString("C"));
         QVERIFY(!tekstform->Action3->isEnabled());
         egenskabsform->dokuBox->setCurrentRow(1);
         egenskabsform->sletRtfKnap->click();
         QCOMPARE(tekstform->loadIndex, 0);
+        QCOMPARE(tekstform->windowTitle(), QString("B"));
         egenskabsform->dokuBox->setCurrentRow(0);
         egenskabsform->sletRtfKnap->click();
         QCOMPARE(listed(), QStringList());
         QCOMPARE(tekstform->antal, 0);
         QCOMPARE(tekstform->loadIndex, -1);
         QVERIFY(!egenskabsform->sletRtfKnap->isEnabled());
+    }
+
+    // One choice, two presses: the second deletes nothing, since no entry
+    // stays chosen and "Slet" waits for the next choice.
+    void sletTwiceDeletesOneDocument()
+    {
+        setenv("XDG_DATA_HOME", QFile::encodeName(testHome() + "/xdg-twice").constData(), 1);
+        egenskabsform->egenskabsBog->setCurrentIndex(4);
+        egenskabsform->show();
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {"Aftale", "Dagbog", "Information"});
+        clickEntry(1);
+        QVERIFY(egenskabsform->sletRtfKnap->isEnabled());
+        MessageRecorder messages;
+        QTest::mouseClick(egenskabsform->sletRtfKnap, Qt::LeftButton);
+        QTest::mouseClick(egenskabsform->sletRtfKnap, Qt::LeftButton);
+        QCOMPARE(messages.messages, QStringList());
+        QCOMPARE(listed(), (QStringList{"Aftale", "Information"}));
+        QVERIFY(!QFileInfo::exists(folder + "/Dagbog.rtf"));
+        QVERIFY(QFileInfo(folder + "/Aftale.rtf").isFile());
+        QVERIFY(QFileInfo(folder + "/Information.rtf").isFile());
+        QCOMPARE(egenskabsform->dokuBox->currentRow(), -1);
+        QVERIFY(egenskabsform->dokuBox->selectedItems().isEmpty());
+        QVERIFY(!egenskabsform->sletRtfKnap->isEnabled());
+        QVERIFY(!side()->aSletRtf->isEnabled());
+        clickEntry(1);
+        QVERIFY(egenskabsform->sletRtfKnap->isEnabled());
+    }
+
+    // The viewer after a delete: its own document gone, the entry now at
+    // its place (or the last, or none); another document gone, it keeps
+    // its own. Its count and buttons follow the list.
+    void viewerAfterSlet_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("index");
+        const QStringList abc{"A", "B", "C"};
+        QTest::newRow("its own, in the middle") << abc << 1 << 1 << "C" << 1;
+        QTest::newRow("its own, the first") << abc << 0 << 0 << "B" << 0;
+        QTest::newRow("its own, the last") << abc << 2 << 2 << "B" << 1;
+        QTest::newRow("its own, the only one") << QStringList{"A"} << 0 << 0
+                                               << "Der er ingen dokumenter for valgte dato" << -1;
+        QTest::newRow("one before its own") << abc << 2 << 0 << "C" << 1;
+        QTest::newRow("one after its own") << abc << 0 << 2 << "A" << 0;
+    }
+    void viewerAfterSlet()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, shown);
+        QFETCH(int, deleted);
+        QFETCH(QString, caption);
+        QFETCH(int, index);
+        setenv("XDG_DATA_HOME", QFile::encodeName(testHome() + "/xdg-viewer").constData(), 1);
+        egenskabsform->egenskabsBog->setCurrentIndex(4);
+        egenskabsform->show();
+        makeDocuments(QDate(2013, 10, 30), names);
+        tekstform->show();
+        for (int i = 0; i < shown; ++i)
+            tekstform->naviKnap3->click();
+        QCOMPARE(tekstform->windowTitle(), names.at(shown));
+        clickEntry(deleted);
+        egenskabsform->sletRtfKnap->click();
+
+        QCOMPARE(tekstform->antal, names.size() - 1);
+        QCOMPARE(tekstform->loadIndex, index);
+        QCOMPARE(tekstform->windowTitle(), caption);
+        QCOMPARE(tekstform->infoTekst->toPlainText(), index < 0 ? QString() : caption);
+        QCOMPARE(tekstform->Action1->isEnabled(), index > 0);
+        QCOMPARE(tekstform->Action2->isEnabled(), index > 0);
+        QCOMPARE(tekstform->Action3->isEnabled(), index < tekstform->antal - 1);
+        QCOMPARE(tekstform->Action4->isEnabled(), index < tekstform->antal - 1);
+        QCOMPARE(egenskabsform->dokuBox->currentRow(), -1);
+        // Every document left is reached from there.
+        QStringList seen;
+        tekstform->Action1->trigger();
+        for (int i = 0; i < tekstform->antal; ++i) {
+            seen << tekstform->windowTitle();
+            tekstform->Action3->trigger();
+        }
+        QCOMPARE(seen, listed());
     }
 
     void sletWhenTheTrashCannotTakeIt()

@@ -409,6 +409,40 @@ private Q_SLOTS:
         QVERIFY(mainform->mask().isEmpty());
     }
 
+    // Painting stops at the shape: where the shape grows, the window's
+    // picture is painted as the shape is set, not when the hands come by.
+    void growingShapeIsPaintedAtOnce_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // -1: "#FF0000" typed into "Baggrundsfarve"
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("Gennemsigtigt ur, then Normal ur: the frame") << 1 << 0 << QPoint(100, 4) << qRgb(0xC0, 0xC0, 0xC0);
+        QTest::newRow("Luppen, then Blomsten: the middle ring") << 5 << 4 << QPoint(100, 22) << qRgb(0xFF, 0x85, 0x0A);
+        QTest::newRow("Normal ur, then red: the corner") << 0 << -1 << QPoint(2, 2) << qRgb(0xFF, 0, 0);
+    }
+    void growingShapeIsPaintedAtOnce()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QPoint, at);
+        QFETCH(QRgb, color);
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        egenskabsform->preDef(from);
+        QTRY_VERIFY(!mainform->mask().isEmpty() && !mainform->mask().contains(at));
+        if (to >= 0) {
+            egenskabsform->preDef(to);
+        } else {
+            egenskabsform->farveEdit1->selectAll();
+            QTest::keyClicks(egenskabsform->farveEdit1, "#FF0000");
+        }
+        QTRY_VERIFY(mainform->mask().contains(at));
+        const QImage shown = mainform->screen()->grabWindow(mainform->winId()).toImage();
+        QCOMPARE(shown.pixel(at) & 0xFFFFFF, color & 0xFFFFFF);
+    }
+
     void taskbarButtons()
     {
         CreateForms();

@@ -1,9 +1,11 @@
 #include "testsupport.h"
 
+#include "platform/clock.h"
 #include "platform/trash.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void movesFileWithItsInfo();
+    void entryHoldsTheEncodedPath_data();
+    void entryHoldsTheEncodedPath();
     void refusesWhatIsNoFile_data();
     void refusesWhatIsNoFile();
     void trashThatIsNoFolderLeavesFile();
@@ -39,6 +43,7 @@ void TestTrash::init()
 
 void TestTrash::cleanup()
 {
+    Clock::useSystem();
     QDir::setCurrent(m_oldWork);
     QCOMPARE(QDir(m_work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
@@ -53,6 +58,47 @@ void TestTrash::movesFileWithItsInfo()
     QCOMPARE(inTrash, m_data + QStringLiteral("/Trash/files/Møde.rtf"));
     QCOMPARE(readFile(inTrash), QByteArray("tekst"));
     QVERIFY(readFile(m_data + QStringLiteral("/Trash/info/Møde.rtf.trashinfo")).contains("Path="));
+}
+
+// A file manager decodes the entry's path to restore the file: every byte
+// but the unreserved characters and "/" goes percent-encoded (UTF-8), "%"
+// itself included, and the deletion time is local, to the second.
+void TestTrash::entryHoldsTheEncodedPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("per cent and blank") << "13 Søndag" << "50% rabat.rtf" << QByteArray("13%20S%C3%B8ndag/50%25%20rabat.rtf");
+    QTest::newRow("æøå") << "kalender" << "Æbler og ærø på å.rtf"
+                         << QByteArray("kalender/%C3%86bler%20og%20%C3%A6r%C3%B8%20p%C3%A5%20%C3%A5.rtf");
+    QTest::newRow("# and ?") << "a#b" << "hvad?#1.rtf" << QByteArray("a%23b/hvad%3F%231.rtf");
+    QTest::newRow("an encoded-looking name") << "x" << "100%25.rtf" << QByteArray("x/100%2525.rtf");
+    QTest::newRow("unreserved kept") << "x" << "A-z_0.9~.rtf" << QByteArray("x/A-z_0.9~.rtf");
+}
+
+void TestTrash::entryHoldsTheEncodedPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, encoded);
+    Clock::setFake(QDateTime(QDate(2024, 1, 31), QTime(9, 5, 7)));
+    const QString original = testHome() + u'/' + folder + u'/' + name;
+    QVERIFY(writeFile(original, "tekst"));
+    QString inTrash;
+    QVERIFY(Trash::moveFile(original, &inTrash));
+    QCOMPARE(readFile(inTrash), QByteArray("tekst"));
+
+    const QByteArray info = readFile(m_data + QStringLiteral("/Trash/info/") + QFileInfo(inTrash).fileName()
+                                     + QStringLiteral(".trashinfo"));
+    const QList<QByteArray> lines = info.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QByteArray("[Trash Info]"));
+    QVERIFY(lines.at(1).startsWith("Path="));
+    const QByteArray path = lines.at(1).mid(5);
+    QCOMPARE(path, QUrl::toPercentEncoding(testHome(), "/") + '/' + encoded);
+    QCOMPARE(QUrl::fromPercentEncoding(path), original);
+    QCOMPARE(lines.at(2), QByteArray("DeletionDate=2024-01-31T09:05:07"));
+    QCOMPARE(lines.at(3), QByteArray());
 }
 
 void TestTrash::refusesWhatIsNoFile_data()
