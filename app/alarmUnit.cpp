@@ -43,7 +43,7 @@ void Talarmform::FormCreate()
 void Talarmform::hentOpt()
 {
     if (const auto v = WindowGeometry::readIntegers(optFilnavn, 4))
-        WindowGeometry::setFrame(this, QRect(v->at(1), v->at(0), v->at(2), v->at(3)));
+        WindowGeometry::setFrame(this, WindowGeometry::fromFile(v->at(1), v->at(0), v->at(2), v->at(3)));
     else
         WindowGeometry::centreOnFirstShow(this);
 }

@@ -239,6 +239,13 @@ void Tegenskabsform::optHent()
         WindowGeometry::setPosition(this, QPoint(left, top));
     else
         WindowGeometry::centreOnFirstShow(this);
+    // The window's frame is known only once it shows (a window manager frames
+    // each kind of window its own way): until then the whole size the file
+    // holds is written back, when it holds the window and fits the screen.
+    const QSize hel(number(lWidth, 0), number(lHeight, 0));
+    const QSize skaerm = WindowGeometry::onScreen(QRect(QPoint(0, 0), hel)).size();
+    if (hel.width() >= width() && hel.height() >= height() && hel == skaerm)
+        gemtStoerrelse = hel;
 
     if (exists) {
         if (alarmLydIndex >= cbLydfiler->count())
@@ -256,7 +263,9 @@ void Tegenskabsform::optHent()
 
 bool Tegenskabsform::optGem(QString *error)
 {
-    const QRect r = WindowGeometry::frame(this);
+    QRect r = WindowGeometry::frame(this);
+    if (opstart && gemtStoerrelse)
+        r.setSize(*gemtStoerrelse);
     const QFont memoFont = alarmMemo->font();
     const auto n = [](int v) { return QString::number(v); };
     QStringList lines(antalLinier);

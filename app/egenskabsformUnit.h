@@ -11,6 +11,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QComboBox;
 class TAlmenX;
@@ -237,6 +239,9 @@ private:
     // --- end of the alarm pages ---
 
     bool opstart = true;
+    // The whole size the settings file holds for the window, written back
+    // while the window has not shown its frame in this run.
+    std::optional<QSize> gemtStoerrelse;
     int alarmLydGentagelse = 0;
     QString fontNameDoc;
     int fontSizeDoc = 10;

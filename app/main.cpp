@@ -315,7 +315,8 @@ void Tmainform::SetTransparent(bool gennemsigtig)
         setWindowFlags(flags);
         const QMargins m = WindowGeometry::frameMargins(this);
         const QRect whole = client.marginsAdded(m);
-        client.translate(WindowGeometry::onScreen(whole).topLeft() - whole.topLeft());
+        client.translate(WindowGeometry::onScreen(whole, WindowGeometry::availableAreas(), !gennemsigtig).topLeft()
+                         - whole.topLeft());
         setGeometry(client);
         if (wasVisible)
             show();

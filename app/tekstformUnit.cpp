@@ -97,7 +97,7 @@ void Ttekstform::FormCreate()
 void Ttekstform::hentOpt()
 {
     if (const auto v = WindowGeometry::readIntegers(optFilnavn, 4))
-        WindowGeometry::setFrame(this, QRect(v->at(1), v->at(0), v->at(2), v->at(3)));
+        WindowGeometry::setFrame(this, WindowGeometry::fromFile(v->at(1), v->at(0), v->at(2), v->at(3)));
     else
         WindowGeometry::centreOnFirstShow(this);
 }

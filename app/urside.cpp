@@ -285,7 +285,9 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
     // is the one the clock type and the round rule below give. The frame
     // may still be a guess (a window manager tells it only after the window
     // shows): its news then mend the place and the width, never that height.
-    const QRect ramme = WindowGeometry::onScreen(QRect(d->Left, d->Top, d->Width, d->Height));
+    const QRect ramme =
+        WindowGeometry::onScreen(WindowGeometry::fromFile(d->Left, d->Top, d->Width, d->Height),
+                                 WindowGeometry::availableAreas(), !d->gennemsigtig);
     m->resize(ramme.size().shrunkBy(WindowGeometry::frameMargins(m)).expandedTo(QSize(1, 1)));
     const int gaettetBredde = m->width();
     WindowGeometry::setPosition(m, ramme.topLeft(), [m, gaettetBredde, helBredde = ramme.width()] {
@@ -298,7 +300,13 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
     });
     // Hidden before the switch, so that the remembered height stays.
     m->Ur->setHidden(!d->analog);
-    m->oldHeight = d->oldHeight;
+    // No remembered height beyond the screen's.
+    const QMargins rand = WindowGeometry::frameMargins(m);
+    const int hoejest = WindowGeometry::onScreen(QRect(ramme.left(), ramme.top(), ramme.width(), QWIDGETSIZE_MAX),
+                                                 WindowGeometry::availableAreas(), !d->gennemsigtig)
+                            .height()
+                        - rand.top() - rand.bottom();
+    m->oldHeight = qBound(1, d->oldHeight, qMax(1, hoejest));
     m->setUrtype(!d->analog);
     m->SetTransparent(d->gennemsigtig);
     m->opdaterHandlinger();

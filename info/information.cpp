@@ -319,11 +319,15 @@ void Tinfoform::hentOpt()
 {
     // A missing, short or damaged file gives the defaults.
     if (const auto v = WindowGeometry::readIntegers(optFilnavn, 5)) {
-        formTop = v->at(0);
-        formLeft = v->at(1);
-        formWidth = v->at(2);
-        formHeight = v->at(3);
-        panelWidth = qMax(v->at(4), leftPanel->minimumWidth());
+        // Any numbers: they are brought onto the screen when the window
+        // first shows.
+        const QRect r = WindowGeometry::fromFile(v->at(1), v->at(0), v->at(2), v->at(3));
+        formTop = r.top();
+        formLeft = r.left();
+        formWidth = r.width();
+        formHeight = r.height();
+        panelWidth = qBound(leftPanel->minimumWidth(), v->at(4),
+                            qMax(leftPanel->minimumWidth(), formWidth - rightPanel->minimumWidth()));
     } else {
         formTop = 8;
         formLeft = 8;
@@ -338,8 +342,11 @@ void Tinfoform::applyPanelWidth()
 {
     if (QLayout *l = layout())
         l->activate();
+    // The right panel keeps at least its smallest width.
     const int total = Splitter1->width() - Splitter1->handleWidth();
-    Splitter1->setSizes({panelWidth, qMax(rightPanel->minimumWidth(), total - panelWidth)});
+    const int left = qBound(leftPanel->minimumWidth(), panelWidth,
+                            qMax(leftPanel->minimumWidth(), total - rightPanel->minimumWidth()));
+    Splitter1->setSizes({left, qMax(rightPanel->minimumWidth(), total - left)});
 }
 
 void Tinfoform::LoadStruktur()
@@ -380,8 +387,10 @@ bool Tinfoform::gemOpt(QString *error)
 {
     QList<int> values;
     if (opstart) {
-        // Never shown in this run: keep what the user saved before.
-        values = {formTop, formLeft, formWidth, formHeight, panelWidth};
+        // Never shown in this run: keep what the user saved before, no
+        // smaller than the window can be.
+        const QSize least = minimumSize().grownBy(WindowGeometry::frameMargins(this));
+        values = {formTop, formLeft, qMax(formWidth, least.width()), qMax(formHeight, least.height()), panelWidth};
     } else {
         const QRect r = WindowGeometry::frame(this);
         values = {r.top(), r.left(), r.width(), r.height(), leftPanel->width()};

@@ -55,8 +55,10 @@ void Turlform::FormCreate()
 void Turlform::hentOpt()
 {
     // A short or damaged file leaves the window at its own size.
-    if (const auto v = WindowGeometry::readIntegers(optfilnavn, 2); v && v->at(0) > 0 && v->at(1) > 0)
-        WindowGeometry::setFrame(this, QRect(WindowGeometry::frame(this).topLeft(), QSize(v->at(0), v->at(1))));
+    if (const auto v = WindowGeometry::readIntegers(optfilnavn, 2); v && v->at(0) > 0 && v->at(1) > 0) {
+        const QPoint at = WindowGeometry::frame(this).topLeft();
+        WindowGeometry::setFrame(this, WindowGeometry::fromFile(at.x(), at.y(), v->at(0), v->at(1)));
+    }
 }
 
 bool Turlform::gemOpt(QString *error)

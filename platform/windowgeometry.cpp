@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -18,9 +20,19 @@ namespace WindowGeometry {
 
 namespace {
 
+// About a title bar's height: the strip along a framed window's top that
+// must lie on a screen for the mouse to take hold of the window.
+const int titleBarHeight = 24;
+
 // The frame margins that the window system last told for a framed window:
 // the best guess for a window whose own frame is not known yet.
 QMargins lastKnownMargins;
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
@@ -40,44 +52,22 @@ QList<quint32> property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xc
     return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-// The frame margins as the window manager tells them on X11
-// (_NET_FRAME_EXTENTS): null while it has not told them yet; nothing where
-// it tells no frames or the window system is not X11. Qt answers a window's
-// frame before the window manager has told it by measuring the windows
-// around the client, and while the window manager is still building the
-// frame that measure is wrong (a frame of 1x1, or the client not yet
-// inside it); a window mended or saved by it would creep by its frame.
-std::optional<QMargins> toldMargins(const QWidget *window)
+xcb_atom_t frameExtentsAtom(xcb_connection_t *c)
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || !window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId())
-        return std::nullopt;
-    static const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
     static const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    return extents;
+}
+
+// Whether the window manager tells the windows' frames: on X11, when it
+// names _NET_FRAME_EXTENTS among what it supports.
+bool framesTold()
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return false;
+    static const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (!property(c, root, supported, XCB_ATOM_ATOM).contains(extents))
-        return std::nullopt;
-    const QList<quint32> v = property(c, xcb_window_t(window->internalWinId()), extents, XCB_ATOM_CARDINAL);
-    if (v.size() != 4)
-        return QMargins();
-    // Left, right, top, bottom.
-    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-}
-
-QMargins ownMargins(const QWidget *window)
-{
-    if (const auto told = toldMargins(window))
-        return *told;
-    const QRect f = window->frameGeometry();
-    const QRect g = window->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-}
-
-// The window's frame as the window system has told it.
-QRect ownFrame(const QWidget *window)
-{
-    return window->geometry().marginsAdded(ownMargins(window));
+    return property(c, root, supported, XCB_ATOM_ATOM).contains(frameExtentsAtom(c));
 }
 
 bool frameless(const QWidget *window)
@@ -85,12 +75,50 @@ bool frameless(const QWidget *window)
     return window->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
+// The smallest client the window can have: its own minimum, or its
+// layout's, which the layout makes the window's when it first shows.
+QSize leastClient(const QWidget *window)
+{
+    return window->minimumSize().expandedTo(window->minimumSizeHint());
+}
+
+// The frame margins as the window system tells them now: on X11 the ones
+// the window manager has told (_NET_FRAME_EXTENTS), null while it has told
+// none or the window has no native window (a hidden window may lose its
+// own); elsewhere Qt's measure. Qt measures a frame on X11 before the
+// window manager has told it by the windows around the client, and while
+// the window manager is still building the frame that measure is wrong (a
+// frame of 1x1, or the client not yet inside it). Qt keeps that measure
+// until the window next moves, so a window hidden meanwhile would be saved
+// by it: such a window is saved and mended by the told frame only.
+QMargins measuredMargins(const QWidget *window)
+{
+    if (framesTold()) {
+        xcb_connection_t *c = x11Connection();
+        if (!window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId())
+            return {};
+        const QList<quint32> v = property(c, xcb_window_t(window->internalWinId()), frameExtentsAtom(c), XCB_ATOM_CARDINAL);
+        if (v.size() != 4)
+            return {};
+        // Left, right, top, bottom.
+        return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    const QRect f = window->frameGeometry();
+    const QRect g = window->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
 // Squared distance between two rectangles; 0 when they overlap.
 qint64 distance(const QRect &a, const QRect &b)
 {
-    const qint64 dx = qMax(0, qMax(a.left() - b.right(), b.left() - a.right()));
-    const qint64 dy = qMax(0, qMax(a.top() - b.bottom(), b.top() - a.bottom()));
+    const qint64 dx = qMax<qint64>(0, qMax(qint64(a.left()) - b.right(), qint64(b.left()) - a.right()));
+    const qint64 dy = qMax<qint64>(0, qMax(qint64(a.top()) - b.bottom(), qint64(b.top()) - a.bottom()));
     return dx * dx + dy * dy;
+}
+
+qint64 surface(const QRect &r)
+{
+    return qint64(r.width()) * r.height();
 }
 
 // The area a rectangle belongs to: the one it overlaps most, else the
@@ -100,8 +128,7 @@ QRect areaOf(const QRect &r, const QList<QRect> &areas)
     QRect best;
     qint64 bestOverlap = 0;
     for (const QRect &a : areas) {
-        const QRect common = a.intersected(r);
-        const qint64 overlap = qint64(common.width()) * common.height();
+        const qint64 overlap = surface(a.intersected(r));
         if (overlap > bestOverlap) {
             bestOverlap = overlap;
             best = a;
@@ -128,9 +155,220 @@ QRect movedInside(QRect r, const QRect &area)
     return r;
 }
 
-QSize limited(const QSize &size, const QRect &area)
+// Whether the user can take hold of a window standing there: its title bar
+// lies on the screens, or, frameless, more than half of it.
+bool reachable(const QRect &r, const QList<QRect> &areas, bool framed)
 {
-    return size.boundedTo(area.size());
+    QRegion screens;
+    for (const QRect &a : areas)
+        screens += a;
+    if (framed)
+        return QRegion(QRect(r.left(), r.top(), r.width(), qMin(titleBarHeight, r.height()))).subtracted(screens).isEmpty();
+    qint64 seen = 0;
+    for (const QRect &part : QRegion(r).intersected(screens))
+        seen += surface(part);
+    return 2 * seen > surface(r);
+}
+
+void place(QWidget *window, const QPoint &frameTopLeft, const QSize &client);
+
+// Keeps what a window needs for its geometry. It holds the window's wanted
+// place until the window system has told the size of its frame, then mends
+// the guess of the frame once: the whole size stays what was given (a
+// saved size) or the client size stays (a window only placed), and the
+// window stays on the screen. Nothing is mended once code or the user has
+// given the window another size. It also remembers the frame the window
+// stood in when the window system last told it, for a window that is
+// hidden since (and has lost its native window with its told frame).
+class FrameKeeper : public QObject
+{
+public:
+    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+        // The frame may come without a move or a resize of the client.
+        m_poll.setInterval(50);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > 60) {
+                m_poll.stop();
+                stopMending();
+            } else {
+                update();
+                if (!m_pending && m_noted)
+                    m_poll.stop();
+            }
+        });
+    }
+
+    void setWanted(const QRect &wanted, const QSize &client, bool keepClient, std::function<void()> frameKnown)
+    {
+        m_wanted = wanted;
+        m_client = client;
+        m_keepClient = keepClient;
+        m_frameKnown = std::move(frameKnown);
+        m_pending = true;
+        m_seenClient.reset();
+        if (m_window->isVisible())
+            startPolling();
+    }
+    bool keepsWholeSize() const { return m_pending && !m_keepClient; }
+    QRect wanted() const { return m_wanted; }
+
+    // The whole window while it is hidden, as far as this keeper knows it:
+    // the place given and not yet mended, or the frame last told.
+    std::optional<QRect> hiddenFrame() const
+    {
+        if (m_pending)
+            return m_keepClient ? QRect(m_wanted.topLeft(), m_window->size().grownBy(frameMargins(m_window))) : m_wanted;
+        if (m_seenClient && m_seenFrameless == frameless(m_window) && *m_seenClient == m_window->geometry())
+            return m_seenClient->marginsAdded(m_seenMargins);
+        return std::nullopt;
+    }
+    // The frame's margins when the window system last told them.
+    QMargins toldMargins() const { return m_toldMargins; }
+
+    static FrameKeeper *of(const QWidget *window)
+    {
+        // FrameKeeper has no meta-object of its own, so findChild would take
+        // any child for one; look for it by its C++ type.
+        for (QObject *child : window->children())
+            if (auto *keeper = dynamic_cast<FrameKeeper *>(child))
+                return keeper;
+        return nullptr;
+    }
+    static FrameKeeper *ensure(QWidget *window)
+    {
+        FrameKeeper *keeper = of(window);
+        return keeper ? keeper : new FrameKeeper(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Show:
+            m_noted = false;
+            if (m_pending && frameless(m_window))
+                stopMending();
+            startPolling();
+            update();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            update();
+            break;
+        case QEvent::Hide:
+            // The last moment the native window and its told frame are there.
+            note(true);
+            m_poll.stop();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void startPolling()
+    {
+        m_polls = 0;
+        m_poll.start();
+    }
+    void stopMending()
+    {
+        m_pending = false;
+        m_frameKnown = nullptr;
+    }
+
+    void update()
+    {
+        note(false);
+        check();
+    }
+
+    // Remembers the frame the window stands in, once the window system has
+    // told it.
+    void note(bool hiding)
+    {
+        if (!m_window->testAttribute(Qt::WA_WState_Created) || (!hiding && !m_window->isVisible()))
+            return;
+        const bool noFrame = frameless(m_window);
+        const QMargins margins = noFrame ? QMargins() : measuredMargins(m_window);
+        if (!noFrame && margins.isNull())
+            return;
+        m_seenClient = m_window->geometry();
+        m_seenMargins = margins;
+        m_seenFrameless = noFrame;
+        m_noted = true;
+        if (!noFrame) {
+            m_toldMargins = margins;
+            lastKnownMargins = margins;
+        }
+    }
+
+    void check()
+    {
+        if (!m_pending || !m_window->isVisible())
+            return;
+        // A frameless window stands where it was put; the window system may
+        // still tell the frame it had before.
+        if (frameless(m_window)) {
+            stopMending();
+            return;
+        }
+        if (m_keepClient) {
+            m_client = m_window->size();
+        } else if (m_window->size() != m_client) {
+            stopMending(); // sized by code or by the user since
+            return;
+        }
+        const QMargins margins = measuredMargins(m_window);
+        if (margins.isNull())
+            return;
+        lastKnownMargins = margins;
+        const std::function<void()> frameKnown = std::move(m_frameKnown);
+        stopMending();
+        QRect whole = onScreen(m_keepClient ? QRect(m_wanted.topLeft(), m_client.grownBy(margins)) : m_wanted);
+        // A window placed inside a screen stays inside it in its real frame.
+        const QList<QRect> areas = availableAreas();
+        if (std::any_of(areas.begin(), areas.end(), [this](const QRect &a) { return a.contains(m_wanted); }))
+            whole = movedInside(whole, areaOf(whole, areas));
+        const QSize client = whole.size().shrunkBy(margins);
+        if (client != m_client || m_window->geometry().marginsAdded(margins).topLeft() != whole.topLeft())
+            place(m_window, whole.topLeft(), client);
+        if (frameKnown)
+            frameKnown();
+    }
+
+    QWidget *m_window;
+    QRect m_wanted;
+    QSize m_client;
+    bool m_keepClient = false;
+    std::function<void()> m_frameKnown;
+    bool m_pending = false;
+    QTimer m_poll;
+    int m_polls = 0;
+    // The last frame told: the client then, its margins, and whether the
+    // window was frameless then.
+    std::optional<QRect> m_seenClient;
+    QMargins m_seenMargins;
+    bool m_seenFrameless = false;
+    bool m_noted = false;
+    QMargins m_toldMargins;
+};
+
+// The window's own frame margins: told now, else when it was last shown.
+QMargins ownMargins(const QWidget *window)
+{
+    if (frameless(window))
+        return {};
+    const QMargins m = measuredMargins(window);
+    if (m.isNull())
+        if (const FrameKeeper *keeper = FrameKeeper::of(window))
+            return keeper->toldMargins();
+    return m;
 }
 
 // Puts the window's frame at the place, with this client size. A window not
@@ -147,142 +385,13 @@ void place(QWidget *window, const QPoint &frameTopLeft, const QSize &client)
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), client));
 }
 
-// Keeps a window's wanted place until the window system has told the size
-// of its frame, then mends the guess of the frame once: the whole size
-// stays what was given (a saved size) or the client size stays (a window
-// only placed), and the window stays on the screen. Nothing is mended once
-// code or the user has given the window another size.
-class FrameKeeper : public QObject
-{
-public:
-    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
-    {
-        window->installEventFilter(this);
-        // The frame may come without a move or a resize of the client.
-        m_poll.setInterval(50);
-        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (++m_polls > 60)
-                stop();
-            else
-                check();
-        });
-    }
-
-    void setWanted(const QRect &wanted, const QSize &client, bool keepClient, std::function<void()> frameKnown)
-    {
-        m_wanted = wanted;
-        m_client = client;
-        m_keepClient = keepClient;
-        m_frameKnown = std::move(frameKnown);
-        m_pending = true;
-        if (m_window->isVisible())
-            startPolling();
-    }
-    bool pending() const { return m_pending; }
-    bool keepsWholeSize() const { return m_pending && !m_keepClient; }
-    QRect wanted() const { return m_wanted; }
-
-    static FrameKeeper *of(const QWidget *window)
-    {
-        // FrameKeeper has no meta-object of its own, so findChild would take
-        // any child for one; look for it by its C++ type.
-        for (QObject *child : window->children())
-            if (auto *keeper = dynamic_cast<FrameKeeper *>(child))
-                return keeper;
-        return nullptr;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_window || !m_pending)
-            return QObject::eventFilter(watched, event);
-        switch (event->type()) {
-        case QEvent::Show:
-            if (frameless(m_window)) {
-                stop();
-            } else {
-                startPolling();
-                check();
-            }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            check();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void startPolling()
-    {
-        m_polls = 0;
-        m_poll.start();
-    }
-    void stop()
-    {
-        m_pending = false;
-        m_poll.stop();
-        m_frameKnown = nullptr;
-    }
-
-    void check()
-    {
-        if (!m_pending || !m_window->isVisible())
-            return;
-        // A frameless window stands where it was put; the window system may
-        // still tell the frame it had before.
-        if (frameless(m_window)) {
-            stop();
-            return;
-        }
-        if (m_keepClient) {
-            m_client = m_window->size();
-        } else if (m_window->size() != m_client) {
-            stop(); // sized by code or by the user since
-            return;
-        }
-        const QMargins margins = ownMargins(m_window);
-        if (margins.isNull())
-            return;
-        lastKnownMargins = margins;
-        const std::function<void()> frameKnown = std::move(m_frameKnown);
-        stop();
-        QRect whole = onScreen(m_keepClient ? QRect(m_wanted.topLeft(), m_client.grownBy(margins)) : m_wanted);
-        // A window placed inside a screen stays inside it in its real frame.
-        const QList<QRect> areas = availableAreas();
-        if (std::any_of(areas.begin(), areas.end(), [this](const QRect &a) { return a.contains(m_wanted); }))
-            whole = movedInside(whole, areaOf(whole, areas));
-        const QSize client = whole.size().shrunkBy(margins);
-        if (client != m_client || ownFrame(m_window).topLeft() != whole.topLeft())
-            place(m_window, whole.topLeft(), client);
-        if (frameKnown)
-            frameKnown();
-    }
-
-    QWidget *m_window;
-    QRect m_wanted;
-    QSize m_client;
-    bool m_keepClient = false;
-    std::function<void()> m_frameKnown;
-    bool m_pending = false;
-    QTimer m_poll;
-    int m_polls = 0;
-};
-
 // Places the window and leaves the mending of the frame's guess to its
 // keeper.
 void keep(QWidget *window, const QRect &whole, const QSize &client, bool keepClient,
           std::function<void()> frameKnown = {})
 {
-    FrameKeeper *keeper = FrameKeeper::of(window);
-    if (!keeper)
-        keeper = new FrameKeeper(window);
     // The keeper knows the new size before the resize reports it.
-    keeper->setWanted(whole, client, keepClient, std::move(frameKnown));
+    FrameKeeper::ensure(window)->setWanted(whole, client, keepClient, std::move(frameKnown));
     place(window, whole.topLeft(), client);
 }
 
@@ -336,20 +445,23 @@ private:
 
 QRect frame(const QWidget *window)
 {
+    const QMargins margins = frameMargins(window);
+    QRect r;
     const FrameKeeper *keeper = FrameKeeper::of(window);
-    if (keeper && keeper->keepsWholeSize() && !window->isVisible())
-        return keeper->wanted();
-    if (frameless(window))
-        return window->frameGeometry();
-    if (const QMargins own = ownMargins(window); !own.isNull())
-        return window->geometry().marginsAdded(own);
-    // A window whose frame is not known (never shown, or shown while the
-    // window system has not told its frame) stands in the frame that the
-    // other windows have; a shown one was placed by its client.
-    const QMargins m = frameMargins(window);
-    if (window->isVisible())
-        return window->geometry().marginsAdded(m);
-    return QRect(window->pos(), window->size().grownBy(m));
+    if (const auto hidden = keeper && !window->isVisible() ? keeper->hiddenFrame() : std::nullopt) {
+        r = *hidden;
+    } else if (frameless(window)) {
+        // Qt may still count the frame the window had before.
+        r = window->geometry();
+    } else if (!ownMargins(window).isNull() || window->isVisible()) {
+        r = window->geometry().marginsAdded(margins);
+    } else {
+        // A window whose frame is not known (never shown) stands in the
+        // frame that the other windows have, at the place it was given.
+        r = QRect(window->pos(), window->size().grownBy(margins));
+    }
+    r.setSize(r.size().expandedTo(leastClient(window).grownBy(margins)));
+    return r;
 }
 
 QMargins frameMargins(const QWidget *window)
@@ -361,8 +473,9 @@ QMargins frameMargins(const QWidget *window)
         return own;
     // The frame the window system gave the framed windows shown so far.
     for (const QWidget *w : QApplication::topLevelWidgets()) {
-        const QMargins m = ownMargins(w);
-        if (w->isVisible() && !frameless(w) && !m.isNull()) {
+        if (!w->isVisible() || frameless(w))
+            continue;
+        if (const QMargins m = ownMargins(w); !m.isNull()) {
             lastKnownMargins = m;
             break;
         }
@@ -372,18 +485,27 @@ QMargins frameMargins(const QWidget *window)
 
 void setFrame(QWidget *window, const QRect &wanted)
 {
-    const QRect r = onScreen(wanted);
-    keep(window, r, r.size().shrunkBy(frameMargins(window)).expandedTo(QSize(1, 1)), false);
+    const QMargins m = frameMargins(window);
+    const QRect given = fromFile(wanted.left(), wanted.top(), qint64(wanted.right()) - wanted.left() + 1,
+                                 qint64(wanted.bottom()) - wanted.top() + 1);
+    const QSize least = leastClient(window);
+    const QRect r =
+        onScreen(QRect(given.topLeft(), given.size().expandedTo(least.grownBy(m))), availableAreas(), !frameless(window));
+    const QSize client = r.size().shrunkBy(m).expandedTo(least).boundedTo(window->maximumSize()).expandedTo(QSize(1, 1));
+    keep(window, QRect(r.topLeft(), client.grownBy(m)), client, false);
 }
 
 void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> frameKnown)
 {
     const QSize whole = window->size().grownBy(frameMargins(window));
-    keep(window, QRect(onScreen(QRect(topLeft, whole)).topLeft(), whole), window->size(), true, std::move(frameKnown));
+    const QRect r =
+        onScreen(fromFile(topLeft.x(), topLeft.y(), whole.width(), whole.height()), availableAreas(), !frameless(window));
+    keep(window, QRect(r.topLeft(), whole), window->size(), true, std::move(frameKnown));
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
 {
+    FrameKeeper::ensure(window);
     new Centrer(window, over);
 }
 
@@ -395,21 +517,24 @@ QList<QRect> availableAreas()
     return areas;
 }
 
-QRect onScreen(const QRect &frame, const QList<QRect> &areas)
+QRect fromFile(qint64 left, qint64 top, qint64 width, qint64 height)
 {
+    const qint64 reach = QWIDGETSIZE_MAX;
+    return QRect(int(qBound(-reach, left, reach)), int(qBound(-reach, top, reach)), int(qBound<qint64>(1, width, reach)),
+                 int(qBound<qint64>(1, height, reach)));
+}
+
+QRect onScreen(const QRect &frame, const QList<QRect> &areas, bool framed)
+{
+    const QRect r = fromFile(frame.left(), frame.top(), qint64(frame.right()) - frame.left() + 1,
+                             qint64(frame.bottom()) - frame.top() + 1);
     if (areas.isEmpty())
-        return frame;
-    const QRect area = areaOf(frame, areas);
-    QRect r(frame.topLeft(), limited(frame.size(), area));
-    const bool seen = std::any_of(areas.begin(), areas.end(), [&r](const QRect &a) { return a.intersects(r); });
-    if (!seen)
-        return movedInside(r, area);
-    // The title bar must stay where the mouse can reach it.
-    const QPoint titleBar(r.center().x(), r.top());
-    if (r.top() < area.top()
-        && std::none_of(areas.begin(), areas.end(), [&titleBar](const QRect &a) { return a.contains(titleBar); }))
-        r.moveTop(area.top());
-    return r;
+        return r;
+    const QRect area = areaOf(r, areas);
+    const QRect limited(r.topLeft(), r.size().boundedTo(area.size()));
+    if (limited.size() != r.size() || !reachable(limited, areas, framed))
+        return movedInside(limited, area);
+    return limited;
 }
 
 QRect onScreen(const QRect &frame)
@@ -424,7 +549,7 @@ QRect centred(const QSize &size, const QRect &over, const QList<QRect> &areas)
     if (areas.isEmpty())
         return r;
     const QRect area = areaOf(QRect(over.center(), QSize(1, 1)), areas);
-    r.setSize(limited(size, area));
+    r.setSize(size.boundedTo(area.size()));
     r.moveCenter(over.center());
     return movedInside(r, area);
 }

@@ -19,14 +19,18 @@ class QWidget;
 namespace WindowGeometry {
 
 // The whole window, frame included. A window not yet shown answers with the
-// rectangle it was given, since its frame is not known yet.
+// rectangle it was given, since its frame is not known yet; a window shown
+// and hidden again with the frame it had when the window system last told
+// it (its native window may be gone by then). Never smaller than the
+// window's minimum size in its frame.
 QRect frame(const QWidget *window);
 
 // Gives the window this whole rectangle, brought onto the screen first
-// (onScreen). The frame is not known before the window is first shown under
-// a window manager: the client size is worked out from the frame that
-// windows had so far and mended once, when the window's own frame is
-// known, unless code or the user has given the window another size by then.
+// (onScreen) and no smaller than the window's minimum size. The frame is
+// not known before the window is first shown under a window manager: the
+// client size is worked out from the frame that windows had so far and
+// mended once, when the window's own frame is known, unless code or the
+// user has given the window another size by then.
 void setFrame(QWidget *window, const QRect &frame);
 
 // Puts the window's frame at this place, brought onto the screen; the
@@ -42,17 +46,26 @@ void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> f
 void centreOnFirstShow(QWidget *window, const QWidget *over = nullptr);
 
 // The frame's margins around the client area: the window's own where the
-// window system has told them, else the last that any window had (none for
-// a frameless window, and none before any window has been framed).
+// window system has told them (now, or when the window was last shown),
+// else the last that any window had (none for a frameless window, and none
+// before any window has been framed).
 QMargins frameMargins(const QWidget *window);
 
+// The whole window rectangle that four numbers of a file give, whatever
+// they are: the place no farther out and the size no larger than any screen
+// reaches, the size at least 1 x 1, so that no sum of them overflows.
+QRect fromFile(qint64 left, qint64 top, qint64 width, qint64 height);
+
 // A whole window rectangle as it may open on screens with these available
-// areas: no larger than the area of the screen it belongs to, moved onto
-// that screen when it lies off every screen, and its title bar never above
-// the screen's top. The screen it belongs to is the one it overlaps most,
-// or the nearest when it overlaps none. Without areas it is left alone.
-QRect onScreen(const QRect &frame, const QList<QRect> &areas);
-// The same on the desktop's screens of today.
+// areas, so that the user can reach it: no larger than the area of the
+// screen it belongs to, and its title bar (the top strip of a framed
+// window) or, frameless, most of it on the screens; otherwise, and when it
+// had to be made smaller, it is moved inside that screen's area. The screen
+// it belongs to is the one it overlaps most, or the nearest when it
+// overlaps none. Any rectangle is taken as fromFile takes its numbers.
+// Without areas it is left alone.
+QRect onScreen(const QRect &frame, const QList<QRect> &areas, bool framed = true);
+// The same for a framed window on the desktop's screens of today.
 QRect onScreen(const QRect &frame);
 
 // A window of this size centred over the rectangle `over`, then moved

@@ -4,11 +4,14 @@
 
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
+#include "information.h"
 #include "kronu.h"
 #include "main.h"
 #include "tekstformUnit.h"
+#include "url.h"
 #include "urdesign.h"
 
+#include "platform/browser.h"
 #include "platform/clock.h"
 #include "platform/datafolder.h"
 #include "platform/textfiles.h"
@@ -17,6 +20,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+
+#include <climits>
 
 namespace {
 
@@ -206,6 +211,86 @@ private Q_SLOTS:
         CreateForms();
         QVERIFY(alarmform->gemOpt());
         QCOMPARE(readFile(file), QByteArray("40\r\n30\r\n500\r\n300\r\n"));
+    }
+
+    // Geometry files and window lines holding the most extreme numbers a
+    // line can: every window opens where the user can take hold of it, no
+    // larger than the screen, the help window with both panels usable, and
+    // the close writes places and sizes of the same kind.
+    void extremeGeometryNumbers_data()
+    {
+        QTest::addColumn<int>("field"); // left, top, width, height, panel width and remembered height
+        QTest::addColumn<int>("value");
+        const char *fields[] = {"left", "top", "width", "height", "panel width, remembered height"};
+        for (int field = 0; field < 5; ++field)
+            for (const int value : {INT_MIN, INT_MAX})
+                QTest::addRow("%s %s", fields[field], value == INT_MIN ? "INT_MIN" : "INT_MAX") << field << value;
+    }
+    void extremeGeometryNumbers()
+    {
+        QFETCH(int, field);
+        QFETCH(int, value);
+        TWebBrowser::setEngineFactory(FakeBrowser::make);
+        CreateForms();
+        const QString opt = mainform->optDir;
+        DestroyForms();
+        QList<int> v{40, 30, 500, 400, 300};
+        v[field] = value;
+        const auto n = [](int i) { return QString::number(i); };
+        QVERIFY(TextFile::write(opt + "/alarmform.txt", {n(v[1]), n(v[0]), n(v[2]), n(v[3])}));
+        QVERIFY(TextFile::write(opt + "/tekstform.txt", {n(v[1]), n(v[0]), n(v[2]), n(v[3])}));
+        QVERIFY(TextFile::write(opt + "/information.txt", {n(v[1]), n(v[0]), n(v[2]), n(v[3]), n(v[4])}));
+        QVERIFY(TextFile::write(opt + "/urlboks.txt", {n(v[2]), n(v[3])}));
+        QVERIFY(TextFile::write(opt + "/design.txt",
+                                {"Iceberg Classico", "0", "1", "0", "0", "0", "0", "Courier New", "10", "Courier New",
+                                 "10", "Courier New", "10", "0", "0", n(v[1]), n(v[0]), n(v[2]), n(v[3])}));
+        const PraedefineretDesign &normal = praedefineredeDesigns()[0];
+        QVERIFY(TextFile::write(opt + "/egenskaber.txt", UrDesign{normal.dimensioner, normal.farver, v[0], v[1], v[2],
+                                                                   v[3], false, false, true, v[4]}
+                                                              .linier()));
+
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        egenskabsform->show();
+        alarmform->show();
+        tekstform->show();
+        urlform->show();
+        infoform->goToInfo(QStringLiteral("Velkommen"));
+        QVERIFY(QTest::qWaitForWindowExposed(infoform));
+        QTest::qWait(200);
+
+        const QRect area = WindowGeometry::availableAreas().value(0);
+        const auto reachable = [&area](const QRect &r) {
+            return r.width() <= area.width() && r.height() <= area.height() && WindowGeometry::onScreen(r) == r;
+        };
+        for (const QWidget *w : std::initializer_list<const QWidget *>{mainform, egenskabsform, alarmform, tekstform,
+                                                                       urlform, infoform}) {
+            const QRect r = WindowGeometry::frame(w);
+            QVERIFY2(reachable(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                  .arg(w->objectName())
+                                                  .arg(r.left())
+                                                  .arg(r.top())
+                                                  .arg(r.width())
+                                                  .arg(r.height())));
+        }
+        QVERIFY(infoform->leftPanel->width() >= infoform->leftPanel->minimumWidth());
+        QVERIFY(infoform->rightPanel->width() >= infoform->rightPanel->minimumWidth());
+
+        QVERIFY(mainform->close());
+        const auto numbers = [](const QString &file) { return *WindowGeometry::readIntegers(file, 2); };
+        for (const char *file : {"alarmform.txt", "tekstform.txt", "information.txt"}) {
+            const QList<int> w = *WindowGeometry::readIntegers(opt + '/' + file, 4);
+            QVERIFY2(reachable(QRect(w[1], w[0], w[2], w[3])), file);
+        }
+        const QList<int> url = numbers(opt + "/urlboks.txt");
+        QVERIFY(url[0] <= area.width() && url[1] <= area.height());
+        const QStringList design = *TextFile::read(opt + "/design.txt");
+        QVERIFY(reachable(QRect(design[16].toInt(), design[15].toInt(), design[17].toInt(), design[18].toInt())));
+        const QStringList ur = *TextFile::read(opt + "/egenskaber.txt");
+        QVERIFY(reachable(QRect(ur[15].toInt(), ur[16].toInt(), ur[17].toInt(), ur[18].toInt())));
+        QVERIFY(ur[22].toInt() >= 1 && ur[22].toInt() <= area.height());
+        TWebBrowser::setEngineFactory({});
     }
 
     void actionTable_data()

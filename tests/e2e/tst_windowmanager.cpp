@@ -4,11 +4,15 @@
 
 #include "platform/datafolder.h"
 #include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+
+#include <climits>
 
 // The real program under a real window manager (openbox), whose frames the
 // windows' saved places must take into account. The server's screen is
@@ -169,6 +173,74 @@ private Q_SLOTS:
         }
     }
 
+    // The help window opened with F1 and closed by its close box many times,
+    // at once when it shows, after short waits and once its frame is told,
+    // then Ctrl+Q: the file holds the window's place and size as it opened,
+    // and the next start opens it there again.
+    void helpWindowOpenedAndClosedComesBack()
+    {
+        writeSettings(100, 100);
+        const QByteArray defaults = "8\r\n8\r\n810\r\n810\r\n250\r\n";
+        const auto shown = [] { return XvfbSession::xdotool({"search", "--onlyvisible", "--name", "^Tidsvogter.txt$"}); };
+        for (int run = 1; run <= 2; ++run) {
+            const QString main = start();
+            QVERIFY2(!main.isEmpty(), "the main window did not appear");
+            for (const int wait : {0, 0, 0, 10, 30, 100, 300, -1}) {
+                key(main, "F1");
+                QString info;
+                QDeadlineTimer deadline(20000);
+                while (info.isEmpty() && !deadline.hasExpired())
+                    info = shown();
+                QVERIFY2(!info.isEmpty(), "the information window did not appear");
+                if (wait > 0)
+                    QTest::qWait(wait);
+                if (wait < 0) {
+                    QVERIFY(XvfbSession::waitForFrame(info));
+                    settled(info);
+                    QCOMPARE(XvfbSession::frame(info), QRect(8, 8, 810, 810));
+                }
+                XvfbSession::closeWindow(info);
+                QTRY_VERIFY_WITH_TIMEOUT(shown().isEmpty(), 5000);
+            }
+            QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+            QCOMPARE(readFile(settings("information.txt")), defaults);
+        }
+    }
+
+    // Ctrl+E from a framed digital clock: the first showing of the
+    // properties window takes the frame away and the clock stays where its
+    // client was; Ctrl+Q writes that place and size with no frame, and the
+    // next start shows the clock there and writes the same file again.
+    void framelessByTheFirstPropertiesKeepsTheClientsPlace()
+    {
+        writeSettings(100, 100);
+        QVERIFY(TextFile::write(egenskaber(), bananen + QStringList{"299", "540", "262", "74", "0", "0", "0", "600"}));
+        QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QVERIFY(XvfbSession::waitForFrame(main));
+        const QRect client = settled(main);
+        QCOMPARE(XvfbSession::frame(main), QRect(299, 540, 262, 74));
+        key(main, "ctrl+e");
+        QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter")).isEmpty(), "no properties window");
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QVERIFY(XvfbSession::waitForFrame(main, false));
+        QCOMPARE(settled(main), client);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        const QStringList written = TextFile::read(egenskaber()).value_or(QStringList());
+        QCOMPARE(written.mid(15), QStringList({QString::number(client.left()), QString::number(client.top()),
+                                               QString::number(client.width()), QString::number(client.height()), "1",
+                                               "0", "0", "600"}));
+        const QByteArray properties = readFile(settings("design.txt"));
+
+        main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear at the second start");
+        QVERIFY(XvfbSession::waitForFrame(main, false));
+        QCOMPARE(settled(main), client);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        QCOMPARE(TextFile::read(egenskaber()).value_or(QStringList()), written);
+        QCOMPARE(readFile(settings("design.txt")), properties);
+    }
+
     // A frameless clock at (300, 300): the digital bar, a frame, the clock
     // and no frame again, each at the same place, the title bar on screen.
     void modeSwitchesKeepTheClockWhereItIs()
@@ -204,15 +276,33 @@ private Q_SLOTS:
         QVERIFY2(quit(main), "Ctrl+Q did not end the program");
     }
 
-    // Places and sizes from the files that no screen holds: every window
-    // opens on the screen, no larger than it, and the files then hold that.
+    // Places and sizes from the files that no screen holds, up to the most
+    // extreme numbers a line can hold, in every geometry file and the
+    // window lines of the settings and design files: every window opens on
+    // the screen, no larger than it, and the files then hold that.
+    void everyWindowOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("numbers"); // left, top, width, height, panel width
+        QTest::newRow("far off every screen") << QList<int>{-30000, 30000, 375, 291, 250};
+        QTest::newRow("INT_MIN") << QList<int>{INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+        QTest::newRow("INT_MAX") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    }
     void everyWindowOpensOnTheScreen()
     {
-        writeSettings(30000, 30000);
-        QVERIFY(writeFile(settings("alarmform.txt"), "-30000\r\n-30000\r\n375\r\n291\r\n"));
-        QVERIFY(writeFile(settings("tekstform.txt"), "0\r\n0\r\n30000\r\n30000\r\n"));
+        QFETCH(QList<int>, numbers);
+        QStringList n;
+        for (const int v : numbers)
+            n << QString::number(v);
+        writeSettings(numbers[1], numbers[0]);
+        for (const char *file : {"alarmform.txt", "tekstform.txt"})
+            QVERIFY(TextFile::write(settings(file), {n[1], n[0], n[2], n[3]}));
+        QVERIFY(TextFile::write(settings("information.txt"), {n[1], n[0], n[2], n[3], n[4]}));
+        QVERIFY(TextFile::write(settings("urlboks.txt"), {n[2], n[3]}));
+        QVERIFY(TextFile::write(egenskaber(), bananen + QStringList{n[0], n[1], n[2], n[3], "0", "0", "1", n[3]}));
         const QString main = start();
         QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        key(main, "F1");
+        QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter.txt")).isEmpty(), "no information window");
         key(main, "ctrl+e");
         const QString properties = XvfbSession::waitForWindow(QStringLiteral("Tidsvogter"));
         QVERIFY2(!properties.isEmpty(), "the properties window did not appear");
@@ -221,7 +311,7 @@ private Q_SLOTS:
         const QStringList windows = XvfbSession::xdotool({"search", "--onlyvisible", "--pid",
                                                           QString::number(kronu.processId())})
                                         .split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY(windows.size() >= 3);
+        QVERIFY(windows.size() >= 4);
         for (const QString &w : windows) {
             settled(w);
             const QRect r = XvfbSession::frame(w);
@@ -235,14 +325,17 @@ private Q_SLOTS:
         }
         QVERIFY2(quit(main), "Ctrl+Q did not end the program");
 
-        for (const char *file : {"alarmform.txt", "tekstform.txt"}) {
-            const QList<QByteArray> v = readFile(settings(file)).split('\n');
-            const QRect r(v.value(1).trimmed().toInt(), v.value(0).trimmed().toInt(), v.value(2).trimmed().toInt(),
-                          v.value(3).trimmed().toInt());
-            QVERIFY2(screen.contains(r), file);
+        for (const char *file : {"alarmform.txt", "tekstform.txt", "information.txt"}) {
+            const QList<int> v = WindowGeometry::readIntegers(settings(file), 4).value_or(QList<int>{0, 0, 0, 0});
+            QVERIFY2(screen.contains(QRect(v[1], v[0], v[2], v[3])), file);
         }
-        const QList<QByteArray> design = readFile(settings("design.txt")).split('\n');
-        QVERIFY(screen.contains(QPoint(design.value(16).trimmed().toInt(), design.value(15).trimmed().toInt())));
+        const QList<int> url = WindowGeometry::readIntegers(settings("urlboks.txt"), 2).value_or(QList<int>{0, 0});
+        QVERIFY(url[0] > 0 && url[0] <= screen.width() && url[1] > 0 && url[1] <= screen.height());
+        const QStringList design = TextFile::read(settings("design.txt")).value_or(QStringList());
+        QVERIFY(screen.contains(QPoint(design.value(16).toInt(), design.value(15).toInt())));
+        const QStringList clock = TextFile::read(egenskaber()).value_or(QStringList());
+        QVERIFY(screen.contains(QRect(clock.value(15).toInt(), clock.value(16).toInt(), clock.value(17).toInt(),
+                                      clock.value(18).toInt())));
     }
 
     // A framed design in "egenskaber.txt" at start: the frame at the saved

@@ -46,6 +46,9 @@ public:
     // Waits until the window manager has framed the window (or, with
     // framed false, shows it without a frame); false on a timeout.
     static bool waitForFrame(const QString &window, bool framed = true, int timeoutMs = 10000);
+    // Asks the window manager to close the window, as its close box does
+    // (_NET_CLOSE_WINDOW), and returns at once.
+    static void closeWindow(const QString &window);
 
 private:
     QProcess m_xvfb;

@@ -2,7 +2,10 @@
 
 #include "platform/windowgeometry.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <climits>
 
 using namespace WindowGeometry;
 
@@ -21,7 +24,12 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("saved");
         QTest::addColumn<QRect>("opened");
         QTest::newRow("on a screen: left alone") << QRect(100, 80, 400, 300) << QRect(100, 80, 400, 300);
-        QTest::newRow("partly off the right screen's edge") << QRect(2500, 600, 400, 300) << QRect(2500, 600, 400, 300);
+        QTest::newRow("below the bottom but the title bar: left alone")
+            << QRect(100, 1000, 400, 300) << QRect(100, 1000, 400, 300);
+        QTest::newRow("title bar partly off the right screen: inside it")
+            << QRect(2500, 600, 400, 300) << QRect(2224, 438, 400, 300);
+        QTest::newRow("title bar partly off the left edge: at it")
+            << QRect(-1438, 100, 1598, 300) << QRect(0, 100, 1598, 300);
         QTest::newRow("far up and left: the top left corner")
             << QRect(-30000, -30000, 373, 297) << QRect(0, 0, 373, 297);
         QTest::newRow("far right: the right screen's edge")
@@ -30,8 +38,8 @@ private Q_SLOTS:
             << QRect(300, 5000, 400, 300) << QRect(300, 1170 - 300, 400, 300);
         QTest::newRow("too large: the available area")
             << QRect(0, 0, 30000, 30000) << QRect(0, 0, 1600, 1170);
-        QTest::newRow("too large on the right screen")
-            << QRect(1700, 10, 30000, 30000) << QRect(1700, 10, 1024, 738);
+        QTest::newRow("too large on the right screen: its area")
+            << QRect(1700, 10, 30000, 30000) << QRect(1600, 0, 1024, 738);
         QTest::newRow("title bar above the top") << QRect(200, -40, 810, 810) << QRect(200, 0, 810, 810);
         QTest::newRow("title bar on the neighbour screen's area")
             << QRect(1500, 100, 400, 300) << QRect(1500, 100, 400, 300);
@@ -41,6 +49,51 @@ private Q_SLOTS:
         QFETCH(QRect, saved);
         QFETCH(QRect, opened);
         QCOMPARE(WindowGeometry::onScreen(saved, {mainArea, rightArea}), opened);
+    }
+
+    // A frameless window needs more than half of itself on the screens.
+    void onScreenFrameless_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("opened");
+        QTest::newRow("three quarters on the screen") << QRect(-50, 100, 200, 200) << QRect(-50, 100, 200, 200);
+        QTest::newRow("half off the left edge") << QRect(-100, 100, 200, 200) << QRect(0, 100, 200, 200);
+        QTest::newRow("mostly above the top") << QRect(100, -150, 200, 200) << QRect(100, 0, 200, 200);
+        QTest::newRow("across both screens") << QRect(1500, 100, 400, 300) << QRect(1500, 100, 400, 300);
+    }
+    void onScreenFrameless()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, opened);
+        QCOMPARE(WindowGeometry::onScreen(saved, {mainArea, rightArea}, false), opened);
+    }
+
+    // The numbers of a damaged or hostile file, one at its extreme and the
+    // others those of a window at (100, 80), 400 x 300: the window opens
+    // on a screen, no larger than it, and no sum overflows on the way.
+    void extremeNumbers_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QRect>("opened");
+        QTest::newRow("left INT_MIN") << 0 << INT_MIN << QRect(0, 80, 400, 300);
+        QTest::newRow("left INT_MAX") << 0 << INT_MAX << QRect(2224, 80, 400, 300);
+        QTest::newRow("top INT_MIN") << 1 << INT_MIN << QRect(100, 0, 400, 300);
+        QTest::newRow("top INT_MAX") << 1 << INT_MAX << QRect(100, 870, 400, 300);
+        QTest::newRow("width INT_MIN") << 2 << INT_MIN << QRect(100, 80, 1, 300);
+        QTest::newRow("width INT_MAX") << 2 << INT_MAX << QRect(0, 80, 1600, 300);
+        QTest::newRow("height INT_MIN") << 3 << INT_MIN << QRect(100, 80, 400, 1);
+        QTest::newRow("height INT_MAX") << 3 << INT_MAX << QRect(100, 0, 400, 1170);
+    }
+    void extremeNumbers()
+    {
+        QFETCH(int, field);
+        QFETCH(int, value);
+        QFETCH(QRect, opened);
+        int v[] = {100, 80, 400, 300};
+        v[field] = value;
+        for (const bool framed : {true, false})
+            QCOMPARE(WindowGeometry::onScreen(fromFile(v[0], v[1], v[2], v[3]), {mainArea, rightArea}, framed), opened);
     }
 
     void onScreenWithoutScreens()
@@ -88,6 +141,37 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(frame(&w).size(), r.size());
+    }
+
+    // A size below the window's minimum (its own, or its layout's before
+    // the layout has made it the window's), from a file or a window that
+    // was never mapped, is neither given nor answered.
+    void neverBelowTheMinimum_data()
+    {
+        QTest::addColumn<bool>("byLayout");
+        QTest::newRow("the window's own") << false;
+        QTest::newRow("its layout's") << true;
+    }
+    void neverBelowTheMinimum()
+    {
+        QFETCH(bool, byLayout);
+        QWidget w;
+        if (byLayout) {
+            auto *child = new QWidget;
+            child->setMinimumSize(300, 200);
+            auto *layout = new QVBoxLayout(&w);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(child);
+        } else {
+            w.setMinimumSize(300, 200);
+        }
+        setFrame(&w, fromFile(40, 30, 1, 1));
+        const QSize least = QSize(300, 200).grownBy(frameMargins(&w));
+        QCOMPARE(frame(&w).size(), least);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(300, 200));
+        QCOMPARE(frame(&w), QRect(QPoint(40, 30), least));
     }
 
     void setFrameBringsTheWindowOnScreen()
