@@ -17,12 +17,24 @@
 #include "platform/styles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void CreateForms()
 {
@@ -59,20 +71,125 @@ void DestroyForms()
 
 namespace {
 
+// A lock that a clock wrote is a few short lines: its process number, its
+// program's name, the host's name and two ids. Anything larger is not one.
+constexpr qint64 lockLimit = 4096;
+
+// Clears the path of what no lock reader may open: a folder, a link, a
+// pipe (whose reader would wait for a writer for ever), a device or a file
+// too large to be a lock (read whole, they fill the memory). False when
+// something stays there.
+bool clearForLock(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return true; // nothing there, or nothing to see: the lock decides
+    if (S_ISREG(st.st_mode) && st.st_size <= lockLimit)
+        return true;
+    // A folder goes only when it is empty: what the user keeps in it stays.
+    const int removed = S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData());
+    return removed == 0 || errno == ENOENT;
+}
+
+enum class Removal { Removed, Busy, Failed };
+
+// Removes a lock file that names no process, unless a living program holds
+// it: the holder keeps an flock on its lock from the moment the file is
+// made, before it writes its lines, so an empty lock may be one that is
+// being written this moment (Busy).
+Removal removeNamelessLock(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Removal::Removed : Removal::Failed;
+    Removal result = Removal::Failed;
+    struct stat opened {}, there {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        result = errno == EWOULDBLOCK ? Removal::Busy : Removal::Failed;
+    else if (::fstat(fd, &opened) != 0)
+        result = Removal::Failed;
+    else if (::lstat(native.constData(), &there) != 0)
+        result = Removal::Removed;
+    else if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+        result = Removal::Busy; // another start has put a new lock there
+    else
+        result = ::unlink(native.constData()) == 0 ? Removal::Removed : Removal::Failed;
+    ::close(fd);
+    return result;
+}
+
+enum class Lock { Taken, Held, Impossible };
+
+// Takes the lock. QLockFile removes a lock whose process has ended (or is
+// another program now); one that names no process at all it would keep
+// for ever, so that one is removed here.
+Lock takeLock(QLockFile &lock)
+{
+    // An empty lock that is being written has its lines a moment later.
+    for (int tries = 0; tries < 50; ++tries) {
+        if (lock.tryLock(0))
+            return Lock::Taken;
+        if (lock.error() != QLockFile::LockFailedError)
+            return Lock::Impossible;
+        if (lock.getLockInfo(nullptr, nullptr, nullptr))
+            return Lock::Held;
+        switch (removeNamelessLock(lock.fileName())) {
+        case Removal::Removed:
+            break;
+        case Removal::Busy:
+            QThread::msleep(20);
+            break;
+        case Removal::Failed:
+            return Lock::Impossible;
+        }
+    }
+    return Lock::Held;
+}
+
 // Where the running clock listens, tried in this order: in the settings
 // folder, and, for a folder whose path is too long for a socket, in the
-// temporary folder under a name made from that path.
+// user's runtime folder under a name made from that path. Qt hands out only
+// a runtime folder that the user owns and no one else may enter (or none).
 QStringList socketNavne(const QString &optDir)
 {
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(optDir), QCryptographicHash::Sha1).toHex();
-    return {optDir + QStringLiteral("/kronu.sock"),
-            QDir::tempPath() + QStringLiteral("/kronu-") + QString::fromLatin1(hash.left(16))};
+    QStringList navne{optDir + QStringLiteral("/kronu.sock")};
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(optDir), QCryptographicHash::Sha1).toHex();
+        navne << runtime + QStringLiteral("/kronu-") + QString::fromLatin1(hash.left(16));
+    }
+    return navne;
+}
+
+// Whether a clock listens on one of the names.
+bool svarer(const QStringList &navne)
+{
+    for (const QString &navn : navne) {
+        QLocalSocket socket;
+        socket.connectToServer(navn);
+        if (socket.waitForConnected(1000))
+            return true;
+    }
+    return false;
 }
 
 // The user's settings folder, as the main window will name it.
 QString settingsFolder()
 {
     return DataFolder::userDir() + QStringLiteral("/Egenskaber");
+}
+
+// Ends the process at once with the result. What is left when the main
+// window has closed writes nothing of the user's: Qt WebEngine's profile
+// (off the record) and helper processes, the windows, the sound server's
+// client. The system takes them down with the process, while tearing them
+// down one by one could take more than a second.
+[[noreturn]] void endAtOnce(int result)
+{
+    std::fflush(nullptr);
+    ::_exit(result);
 }
 
 } // namespace
@@ -82,6 +199,16 @@ struct TEtUr::Data
     Data(const QString &optDir, std::function<void()> vis)
         : optDir(optDir), vis(std::move(vis)), lock(optDir + QStringLiteral("/kronu.lock"))
     {
+    }
+    // Reads the requests on a connection: "vis" shows the window.
+    void read(QLocalSocket *socket)
+    {
+        while (socket->canReadLine()) {
+            if (socket->readLine(64).trimmed() == "vis" && vis)
+                vis();
+        }
+        if (socket->bytesAvailable() > 64)
+            socket->abort();
     }
     QString optDir;
     std::function<void()> vis;
@@ -99,22 +226,34 @@ bool TEtUr::Foerst()
     // A lock is stale only when the clock that took it is gone, however
     // long it has run.
     d->lock.setStaleLockTime(0);
-    if (!d->lock.tryLock(0) && d->lock.error() == QLockFile::LockFailedError)
+    // QLockFile reads both the lock and, while it removes a stale one, its
+    // companion.
+    const QString path = d->lock.fileName();
+    const bool clear = clearForLock(path) && clearForLock(path + QStringLiteral(".rmlock"));
+    const Lock lock = clear ? takeLock(d->lock) : Lock::Impossible;
+    if (lock == Lock::Held)
         return false;
-    // A lock that cannot be made at all (an unwritable folder) guards
-    // nothing, and the clock runs all the same.
+    const QStringList navne = socketNavne(d->optDir);
+    // Without a lock (a full disk, an unwritable folder, something in its
+    // place that will not go) a running clock is still found by its socket;
+    // with none there the clock runs unguarded.
+    if (lock == Lock::Impossible && svarer(navne))
+        return false;
     d->server.setSocketOptions(QLocalServer::UserAccessOption);
-    for (const QString &navn : socketNavne(d->optDir)) {
-        // Only the lock's holder gets here: a socket left there is stale.
+    for (const QString &navn : navne) {
+        // No clock listens there: a socket left there is stale.
         QLocalServer::removeServer(navn);
         if (d->server.listen(navn))
             break;
     }
     QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this] {
-        while (QLocalSocket *socket = d->server.nextPendingConnection())
-            socket->deleteLater();
-        if (d->vis)
-            d->vis();
+        while (QLocalSocket *socket = d->server.nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { d->read(socket); });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+                d->read(socket);
+                socket->deleteLater();
+            });
+        }
     });
     return true;
 }
@@ -134,8 +273,20 @@ bool TEtUr::VisDetAndet()
     return false;
 }
 
+void TEtUr::Slip()
+{
+    d->server.close();
+    d->lock.unlock();
+}
+
+void PrepareProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int RunKronu(int &argc, char **argv)
 {
+    PrepareProcess();
     // The clock repaints every second. Through the X server's shared memory
     // each paint first waits for the server to be done with the last one, a
     // round trip that wakes the program twice more a second; pictures this
@@ -181,6 +332,12 @@ int RunKronu(int &argc, char **argv)
     CreateForms();
     mainform->show();
     const int result = QApplication::exec();
+    // The main window's close has written every file by now.
+    etUr.Slip();
+    // Text that the user copied here goes to the desktop's clipboard manager
+    // while Qt is taken down: then the program ends the long way.
+    if (!QGuiApplication::clipboard()->ownsClipboard())
+        endAtOnce(result);
     DestroyForms();
     return result;
 }

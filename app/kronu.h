@@ -18,7 +18,10 @@ void DestroyForms();
 // One clock per user: the first program on a settings folder holds a lock
 // file there and listens on a local socket of that folder; a later start
 // finds the lock, asks the running clock to bring its main window forward
-// and ends. The lock of a clock that crashed is stale and never blocks.
+// and ends. The lock of a clock that crashed is stale and never blocks, and
+// neither does a damaged one (a power cut leaves an empty file). Where no
+// lock can be had, a later start still finds a running clock through its
+// socket; with none there the clock runs unguarded.
 class TEtUr
 {
 public:
@@ -29,17 +32,25 @@ public:
     TEtUr(const TEtUr &) = delete;
     TEtUr &operator=(const TEtUr &) = delete;
 
-    // True when this program is the one clock: it holds the lock and
-    // listens. False when another clock holds it.
+    // True when this program is the one clock: it holds the lock, or no
+    // lock can be had and no other clock answers, and it listens. False
+    // when another clock runs.
     bool Foerst();
     // Asks the running clock to show its main window; true when it was
     // reached.
     bool VisDetAndet();
+    // Gives the lock and the socket up, as the end of the program does.
+    void Slip();
 
 private:
     struct Data;
     std::unique_ptr<Data> d;
 };
+
+// What the process is set up with before anything else: a write beyond
+// the file-size limit (RLIMIT_FSIZE) fails, and is reported as a failed
+// save, instead of ending the program with SIGXFSZ.
+void PrepareProcess();
 
 // The whole program: set up the application, make sure it is the user's one
 // clock, make the windows, run the message loop until the main window has

@@ -2,9 +2,44 @@
 
 #include "kronu.h"
 
+#include "platform/textfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// While it lives, files of this process may grow to `limit` bytes and no
+// further, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit r = m_before;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+};
+
+} // namespace
 
 // One clock per user: the guard that a start goes through before it makes
 // any window.
@@ -76,6 +111,108 @@ private Q_SLOTS:
         QVERIFY(writeFile(testHome() + "/Kronumappe/anna", "a file where the user folder goes"));
         TEtUr first(folder("anna"), {});
         QVERIFY(first.Foerst());
+    }
+
+    // Where no lock can be had, the first clock runs unguarded, and a
+    // second start still finds it through its socket and asks it.
+    void withoutALockASecondStartStillFindsTheFirst_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a folder in the lock's place that will not go") << false;
+        QTest::newRow("no room to write the lock") << true;
+    }
+    void withoutALockASecondStartStillFindsTheFirst()
+    {
+        QFETCH(bool, diskFull);
+        const QString lock = folder("anna") + "/kronu.lock";
+        std::optional<FileSizeLimit> full;
+        if (diskFull) {
+            PrepareProcess();
+            full.emplace(8);
+        } else {
+            QVERIFY(writeFile(lock + "/keep.txt", "kept"));
+        }
+        int shown = 0;
+        TEtUr first(folder("anna"), [&shown] { ++shown; });
+        QVERIFY(first.Foerst());
+        TEtUr second(folder("anna"), [] { QFAIL("the later start was asked"); });
+        QVERIFY(!second.Foerst());
+        full.reset();
+        QVERIFY(second.VisDetAndet());
+        QTRY_COMPARE(shown, 1);
+        // What was in the lock's place is the user's and stays.
+        if (!diskFull)
+            QCOMPARE(readFile(lock + "/keep.txt"), QByteArray("kept"));
+    }
+
+    // An empty lock that a living program holds is one that is being
+    // written this moment: it is not taken. Once nothing holds it, a lock
+    // that names no process is no longer in the way.
+    void anEmptyLockIsTakenOnlyWhenNothingHoldsIt()
+    {
+        const QString lock = folder("anna") + "/kronu.lock";
+        QVERIFY(writeFile(lock, {}));
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        {
+            TEtUr second(folder("anna"), {});
+            QVERIFY(!second.Foerst());
+        }
+        QVERIFY(QFileInfo::exists(lock));
+        ::close(fd);
+        TEtUr later(folder("anna"), {});
+        QVERIFY(later.Foerst());
+    }
+
+    // A settings folder whose path is too long for a socket: the clock
+    // listens in the user's runtime folder, never in one that others can
+    // enter.
+    void aLongFolderListensInThePrivateRuntimeFolder_data()
+    {
+        QTest::addColumn<bool>("privateFolder");
+        QTest::newRow("the user's own runtime folder") << true;
+        QTest::newRow("a runtime folder open to all") << false;
+    }
+    void aLongFolderListensInThePrivateRuntimeFolder()
+    {
+        QFETCH(bool, privateFolder);
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        const auto all = owner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                         | QFile::WriteOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(runtime, privateFolder ? owner : all));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(runtime, owner); });
+        const auto socketsThere = [&runtime] { return QDir(runtime).entryList({"kronu-*"}, QDir::System).size(); };
+
+        const QString deep = folder("anna") + '/' + QString(120, u'x');
+        int shown = 0;
+        TEtUr first(deep, [&shown] { ++shown; });
+        QVERIFY(first.Foerst());
+        QCOMPARE(socketsThere(), privateFolder ? 1 : 0);
+        TEtUr second(deep, {});
+        QVERIFY(!second.Foerst());
+        if (!privateFolder)
+            return;
+        QVERIFY(second.VisDetAndet());
+        QTRY_COMPARE(shown, 1);
+        // The end of the clock takes its socket away.
+        first.Slip();
+        QCOMPARE(socketsThere(), 0);
+    }
+
+    // Past the file-size limit a write fails and says so; the start of the
+    // program sees to it that the process does not end by SIGXFSZ.
+    void aWritePastTheFileSizeLimitFails()
+    {
+        const QString path = testHome() + "/big.txt";
+        const std::optional<bool> saved = inChildWithFileSizeLimit(16, [&path] {
+            // As a process starts, before the program's own start.
+            std::signal(SIGXFSZ, SIG_DFL);
+            PrepareProcess();
+            return TextFile::write(path, {QString(100, u'x')});
+        });
+        QCOMPARE(saved, std::optional<bool>(false));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "e2e/xvfbsession.h"
+#include "info/helpbook.h"
 
 #include "platform/datafolder.h"
 
@@ -8,7 +9,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QWidget>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,6 +42,77 @@ bool above(quint64 upper, quint64 lower)
     return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
 }
 
+// The visible windows named "Kronu": the main window, and the program's
+// message boxes.
+QStringList kronuWindows()
+{
+    return XvfbSession::xdotool({"search", "--onlyvisible", "--name", "^Kronu$"}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Waits for the clock's main window; empty when the program ends first or
+// takes too long.
+QString waitForClock(QProcess &kronu)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (const QStringList windows = kronuWindows(); !windows.isEmpty())
+            return windows.first();
+        if (kronu.waitForFinished(100))
+            return {};
+    }
+    return {};
+}
+
+// Presses Ctrl+Q in the window.
+void ctrlQ(const QString &window)
+{
+    XvfbSession::xdotool({"windowfocus", "--sync", window});
+    XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+}
+
+// The processes that descend from the process, as /proc tells them.
+QList<qint64> descendants(qint64 pid)
+{
+    QMultiHash<qint64, qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QByteArray stat = readFile("/proc/" + entry + "/stat");
+        // pid (name) state ppid ...: the name may hold blanks and brackets.
+        const QList<QByteArray> after = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1)
+            children.insert(after.at(1).toLongLong(), entry.toLongLong());
+    }
+    QList<qint64> found = children.values(pid);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        found += children.values(found.at(i));
+    return found;
+}
+
+// Whether the process has ended (a zombie that nothing reaps has too).
+bool ended(qint64 pid)
+{
+    const QByteArray stat = readFile("/proc/" + QString::number(pid) + "/stat");
+    const QByteArray state = stat.mid(stat.lastIndexOf(')') + 2, 1);
+    return stat.isEmpty() || state == "Z" || state == "X";
+}
+
+// A lock as a clock writes it, naming the process and its program.
+QByteArray lockOf(qint64 pid, const QByteArray &program)
+{
+    return QByteArray::number(pid) + '\n' + program + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'
+           + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
 } // namespace
 
 // One clock per user, with the real program: a second start brings the
@@ -53,6 +129,8 @@ class TestEtUr : public QObject
     }
 
 private Q_SLOTS:
+    void init() { QDir(testHome() + "/Kronumappe").removeRecursively(); }
+
     void aSecondStartRaisesTheFirst()
     {
         QProcess first;
@@ -98,12 +176,118 @@ private Q_SLOTS:
         const QString nextWindow = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
         QVERIFY2(!nextWindow.isEmpty(), "the clock after a crash did not start");
         QCOMPARE(next.state(), QProcess::Running);
-        XvfbSession::xdotool({"windowfocus", "--sync", nextWindow});
-        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        ctrlQ(nextWindow);
         QVERIFY2(next.waitForFinished(10000), "Ctrl+Q did not end the program");
         QCOMPARE(next.exitCode(), 0);
-        // A clock that ends takes its lock away.
+        // A clock that ends takes its lock and its socket away.
         QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
+    }
+
+    // Whatever lies where the lock goes, the clock starts at once: what no
+    // lock can be is removed before it is read, and a lock that names no
+    // living clock is stale.
+    void aDamagedLockNeverStopsTheClock_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(300, Qt::Uninitialized);
+        QRandomGenerator random(7);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        const auto normal = int(FileKind::Normal);
+        QTest::newRow("named pipe") << int(FileKind::Pipe) << QByteArray();
+        QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice) << QByteArray();
+        QTest::newRow("sparse 10 GB file") << int(FileKind::Oversized) << QByteArray();
+        QTest::newRow("folder") << int(FileKind::Folder) << QByteArray();
+        QTest::newRow("empty file") << normal << QByteArray();
+        QTest::newRow("hello") << normal << QByteArray("hello");
+        QTest::newRow("300 random bytes") << normal << noise;
+        QTest::newRow("the lock of a clock that has ended") << normal << lockOf(endedProcess(), "kronu");
+        // The process number has gone to another program since.
+        QTest::newRow("a living process of another program")
+            << normal << lockOf(QCoreApplication::applicationPid(), "kronu");
+    }
+    void aDamagedLockNeverStopsTheClock()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        const QString lock = settings() + "/kronu.lock";
+        QVERIFY(makeFileOfKind(FileKind(kind), lock, bytes, 10LL << 30));
+
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        const QString window = waitForClock(kronu);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        QVERIFY(QFileInfo(lock).isFile());
+        ctrlQ(window);
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    // Ctrl+Q ends the program at once, browser and all, once the close has
+    // written its files: none is lost, the lock and the socket go, and no
+    // helper process of the browser is left behind.
+    void ctrlQEndsTheBrowserTooAndLosesNoSave()
+    {
+        installHelpBook();
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        const QString window = waitForClock(kronu);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        XvfbSession::xdotool({"windowfocus", "--sync", window});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "F1"});
+        QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter.txt")).isEmpty(),
+                 "the information window did not appear");
+        QList<qint64> helpers;
+        QTRY_VERIFY_WITH_TIMEOUT(!(helpers = descendants(kronu.processId())).isEmpty(), 20000);
+
+        // The close writes them anew.
+        const QStringList closeFiles{"egenskaber.txt", "design.txt",    "information.txt",
+                                     "urlboks.txt",    "tekstform.txt", "alarmform.txt"};
+        for (const QString &file : closeFiles)
+            QVERIFY(QFile::remove(settings() + '/' + file) || !QFileInfo::exists(settings() + '/' + file));
+        ctrlQ(window);
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 0);
+        for (const QString &file : closeFiles)
+            QVERIFY2(QFileInfo(settings() + '/' + file).size() > 0, qPrintable(file));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(helpers.cbegin(), helpers.cend(), ended), 5000);
+    }
+
+    // Past the file-size limit (here at once, with the lock) a write fails
+    // as on a full disk: the clock starts without its lock, and Ctrl+Q
+    // shows that the saves failed instead of ending the program by SIGXFSZ.
+    void aFileSizeLimitIsAFailedSaveNotTheEnd()
+    {
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        kronu.setChildProcessModifier([] {
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        const QString window = waitForClock(kronu);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        ctrlQ(window);
+        // A message box, or the end of the program.
+        QTRY_VERIFY_WITH_TIMEOUT(kronu.state() == QProcess::NotRunning || kronuWindows().size() > 1, 10000);
+        QVERIFY2(kronu.state() == QProcess::Running || kronu.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("ended by signal %1").arg(kronu.exitCode())));
+        kronu.kill();
+        kronu.waitForFinished(5000);
     }
 };
 
