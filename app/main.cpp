@@ -421,6 +421,12 @@ void Tmainform::StopUrTid(quint16 T, quint16 M, quint16 S)
 
 void Tmainform::StopUrAlarm()
 {
+    // While another alarm fires, this end waits until that one is done.
+    if (m_fyrer) {
+        m_stopUrAlarmVenter = true;
+        return;
+    }
+    m_fyrer = true;
     egenskabsform->visNedtaellingsTekst();
     alarmform->show();
     alarmform->raise();
@@ -429,7 +435,25 @@ void Tmainform::StopUrAlarm()
     egenskabsform->playAlarm(egenskabsform->alarmIndex, egenskabsform->alarmAntal, false);
     StopUr->SetUrType(utNormal);
     alarmOn = false;
+    m_fyrer = false;
     opdaterHandlinger();
+    efterFyring();
+}
+
+// What came while an alarm fired and waited for it: a rebuild of today's
+// table, and the end of a countdown or stopwatch alarm (only while one is
+// still on: the one that just fired does not come again).
+void Tmainform::efterFyring()
+{
+    if (m_hentIgen) {
+        m_hentIgen = false;
+        hentAlarmer();
+    }
+    if (m_stopUrAlarmVenter) {
+        m_stopUrAlarmVenter = false;
+        if (alarmOn)
+            StopUrAlarm();
+    }
 }
 
 void Tmainform::opdaterHandlinger()
@@ -622,10 +646,7 @@ void Tmainform::alarmTimerTimer()
         mAktiveAlarmer->setText(QStringLiteral("Ingen alarmer"));
         udskrivAlarmer();
     }
-    if (m_hentIgen) {
-        m_hentIgen = false;
-        hentAlarmer();
-    }
+    efterFyring();
 }
 
 // Fires one alarm of the table: the alarm window with its title and

@@ -105,7 +105,8 @@ public:
     void StopUrTid(quint16 T, quint16 M, quint16 S);
     // The end of a countdown or stopwatch alarm: the alarm window with the
     // countdown page's title and text, the countdown sound played through,
-    // the bar back to the time of day.
+    // the bar back to the time of day. While an alarm of the table fires,
+    // the end waits until it is done.
     void StopUrAlarm();
 
     // Enabled and ticked states of the actions after a change of state.
@@ -127,8 +128,8 @@ public:
     // until that alarm is done.
     void hentAlarmer();
     // The alarm timer's tick: fires the first alarm of the table whose hour
-    // and minute are now's. A tick that comes while an alarm fires does
-    // nothing.
+    // and minute are now's. A tick that comes while an alarm fires (one of
+    // the table, or the end of a countdown) does nothing.
     void alarmTimerTimer();
 
     // The files of the alarm whose files are called navn: the text file in
@@ -161,6 +162,7 @@ private:
     void visEgenskabsside(int side);
     void aOpdaterAlarmerExecute();
     void playAlarm(int aIndex);
+    void efterFyring();
     void udskrivAlarmer();
     void visAntalAlarmer();
 
@@ -193,9 +195,12 @@ private:
     // program whatever happens.
     bool m_closeFailedOnce = false;
 
-    // An alarm is firing; a rebuild of the table asked for meanwhile.
+    // An alarm is firing (one of the table, or the end of a countdown or
+    // stopwatch alarm); a rebuild of the table and the end of a countdown
+    // that came meanwhile, done when it has fired.
     bool m_fyrer = false;
     bool m_hentIgen = false;
+    bool m_stopUrAlarmVenter = false;
     // The alarms (by file name) that fired in the minute m_fyretMinut: a
     // rebuild within that minute does not take them in again.
     QDateTime m_fyretMinut;

@@ -8,7 +8,10 @@
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLibrary>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -111,6 +114,11 @@ class Playback
 public:
     // Connects and opens the stream; null when there is no sound server.
     static std::unique_ptr<Playback> open(WavFile wav);
+    // The same in two steps: the connection's parts, null when the sound
+    // server's library is missing; then the connection and the stream,
+    // false when there is no sound server or a stop was requested.
+    static std::unique_ptr<Playback> create(WavFile wav);
+    bool connect();
     ~Playback();
 
     // Plays the sound `times` times and waits until the server has played
@@ -164,6 +172,12 @@ bool Playback::runUntil(Done done, Steady::duration timeout)
 
 std::unique_ptr<Playback> Playback::open(WavFile wav)
 {
+    std::unique_ptr<Playback> p = create(std::move(wav));
+    return p && p->connect() ? std::move(p) : nullptr;
+}
+
+std::unique_ptr<Playback> Playback::create(WavFile wav)
+{
     const PulseApi *api = pulseApi();
     if (!api)
         return nullptr;
@@ -172,37 +186,40 @@ std::unique_ptr<Playback> Playback::open(WavFile wav)
     p->m_loop = pa.mainloop_new();
     if (!p->m_loop)
         return nullptr;
+    return p;
+}
+
+bool Playback::connect()
+{
     pa_proplist *props = pa.proplist_new();
     pa.proplist_sets(props, PA_PROP_APPLICATION_NAME, "Kronu");
     pa.proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "kronu");
-    p->m_context = pa.context_new_with_proplist(pa.mainloop_get_api(p->m_loop), "Kronu", props);
+    m_context = pa.context_new_with_proplist(pa.mainloop_get_api(m_loop), "Kronu", props);
     pa.proplist_free(props);
     // Never start a sound server for the program: no server means no sound.
-    if (!p->m_context || pa.context_connect(p->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return nullptr;
-    if (!p->runUntil([&] { return pa.context_get_state(p->m_context) == PA_CONTEXT_READY; }, answerTimeout))
-        return nullptr;
+    if (!m_context || pa.context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    if (!runUntil([&] { return pa.context_get_state(m_context) == PA_CONTEXT_READY; }, answerTimeout))
+        return false;
 
-    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(p->m_wav.sampleRate), uint8_t(p->m_wav.channels)};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(m_wav.sampleRate), uint8_t(m_wav.channels)};
     pa_channel_map map;
     pa.channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
     props = pa.proplist_new();
     pa.proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    p->m_stream = pa.stream_new_with_proplist(p->m_context, "Alarm", &format, &map, props);
+    m_stream = pa.stream_new_with_proplist(m_context, "Alarm", &format, &map, props);
     pa.proplist_free(props);
-    if (!p->m_stream)
-        return nullptr;
+    if (!m_stream)
+        return false;
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa.usec_to_bytes(bufferUsec, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
-    if (pa.stream_connect_playback(p->m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-        return nullptr;
-    if (!p->runUntil([&] { return pa.stream_get_state(p->m_stream) == PA_STREAM_READY; }, answerTimeout))
-        return nullptr;
-    return p;
+    if (pa.stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return false;
+    return runUntil([&] { return pa.stream_get_state(m_stream) == PA_STREAM_READY; }, answerTimeout);
 }
 
 Playback::~Playback()
@@ -294,6 +311,31 @@ Background &background()
     return b;
 }
 
+// Connects and plays on a thread of its own while the program's thread waits
+// in an event loop that draws the windows and runs the timers but holds the
+// user's input back. An application that is told to quit ends every event
+// loop, this one included: then the sound stops.
+bool playWaiting(Playback &playback, int times)
+{
+    const auto connectAndPlay = [&] { return playback.connect() && playback.play(times); };
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return connectAndPlay();
+    QEventLoop wait;
+    std::atomic<bool> played{false};
+    std::atomic<bool> ended{false};
+    std::thread thread([&] {
+        played = connectAndPlay();
+        ended = true;
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!ended)
+        playback.requestStop();
+    thread.join();
+    return played;
+}
+
 Sound::Result playForReal(const QString &path, int times, Sound::Mode mode)
 {
     WavFile wav = WavFile::read(path);
@@ -304,14 +346,15 @@ Sound::Result playForReal(const QString &path, int times, Sound::Mode mode)
     background().stop();
     if (wav.frames() == 0)
         return Sound::Result::Played;
-    std::unique_ptr<Playback> playback = Playback::open(std::move(wav));
-    if (!playback)
-        return Sound::Result::NoDevice;
     if (mode == Sound::Background) {
+        std::unique_ptr<Playback> playback = Playback::open(std::move(wav));
+        if (!playback)
+            return Sound::Result::NoDevice;
         background().start(std::move(playback), times);
         return Sound::Result::Played;
     }
-    return playback->play(times) ? Sound::Result::Played : Sound::Result::NoDevice;
+    const std::unique_ptr<Playback> playback = Playback::create(std::move(wav));
+    return playback && playWaiting(*playback, times) ? Sound::Result::Played : Sound::Result::NoDevice;
 }
 
 } // namespace

@@ -7,10 +7,15 @@
 // The program's sound output: .wav files played a number of times, at one
 // program-wide volume, through the desktop's sound server.
 //
-// A blocking play returns when the last play has ended; meanwhile nothing
-// else runs on the calling thread (no timer fires, no window repaints). A
-// background play returns at once and plays on its own; a new play, of
-// either kind, stops a background sound that is still playing.
+// A blocking play returns when the last play has ended. Meanwhile the
+// program's thread waits in an event loop of its own: its windows are
+// drawn and its timers run, but the user's input (keys, mouse, the close
+// box) is held back until the sound has ended, and handled then. When the
+// program is told to end while it waits, the wait ends and the sound stops.
+// (Asked for outside the program's thread, or with no application, a
+// blocking play simply blocks.) A background play returns at once and plays
+// on its own; a new play, of either kind, stops a background sound that is
+// still playing.
 //
 // Nothing here waits for a sound device that is not there: no server is
 // started on the program's behalf, and a server that does not answer
@@ -23,8 +28,8 @@ enum class Result {
     Played,        // the file played (blocking), or started to (background)
     DefaultPlayed, // the file could not be played; the default sound played in its place
     NoFile,        // missing, no regular file, larger than WavFile::FileLimit, or not readable
-    BadFile,       // not a .wav file we can play
-    NoDevice,      // no sound server, or it failed while playing
+    BadFile,       // not a .wav file we can play (see WavFile)
+    NoDevice,      // no sound server, it failed while playing, or the program ended the wait
 };
 
 // Plays the .wav file `times` times in a row. Fewer than one time plays

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -90,7 +91,7 @@ WavFile WavFile::fromBytes(const QByteArray &bytes)
     }
     if (!haveFormat || !haveData)
         return wav;
-    if (wav.channels < 1 || wav.channels > maxChannels || wav.sampleRate < 1 || wav.sampleRate > maxRate)
+    if (wav.channels < 1 || wav.channels > maxChannels || wav.sampleRate < MinRate || wav.sampleRate > maxRate)
         return wav;
     // The container of a sample may be wider than its bits (24 bits in 4
     // bytes); the bits are then the container's upper ones.
@@ -109,7 +110,8 @@ WavFile WavFile::fromBytes(const QByteArray &bytes)
     } else {
         return wav;
     }
-    wav.samples = bytes.mid(dataStart, dataSize - dataSize % blockAlign);
+    const qsizetype longest = qsizetype(MaxSeconds) * wav.sampleRate * blockAlign;
+    wav.samples = bytes.mid(dataStart, std::min(dataSize - dataSize % blockAlign, longest));
     wav.status = Ok;
     return wav;
 }

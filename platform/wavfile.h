@@ -5,8 +5,10 @@
 
 // A .wav file read whole: uncompressed PCM of 8, 16, 24 or 32 bits, or
 // floating point of 32 or 64 bits, with any number of channels up to 32
-// (the plain and the extensible header alike). Anything else, compressed
-// formats included, is not playable.
+// (the plain and the extensible header alike), at 8 000 to 384 000 frames a
+// second. Anything else, compressed formats included, is not playable. Of a
+// longer file only the first MaxSeconds are kept: an alarm waits for its
+// sound, and no sound may hold the clock for long.
 struct WavFile
 {
     enum Status {
@@ -25,6 +27,10 @@ struct WavFile
 
     // Six minutes of CD sound; an alarm sound is far shorter.
     static constexpr qint64 FileLimit = 64 * 1024 * 1024;
+    // The lowest rate played: below it a small file would last for hours.
+    static constexpr int MinRate = 8000;
+    // The longest one play of a sound lasts.
+    static constexpr int MaxSeconds = 5 * 60;
 
     // Reads a file on disk or in the program's resources (":/...").
     static WavFile read(const QString &path);

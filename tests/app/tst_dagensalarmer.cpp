@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -411,6 +413,77 @@ private Q_SLOTS:
         QCOMPARE(tabel(), after);
         QCOMPARE(mainform->alarmTimer->Enabled(), !after.isEmpty());
         QCOMPARE(caption(), QString::number(after.size()) + (after.size() == 1 ? " aktiv alarm" : " aktive alarmer"));
+    }
+
+    // While a sound plays the program's timers run on: a tick of the alarm
+    // timer does nothing, and the end of a countdown waits until the sound
+    // has ended and then comes once; the end that is sounding does not come
+    // again. Each play is logged at its start and its end, so that a play
+    // within another shows.
+    void whileASoundPlays_data()
+    {
+        QTest::addColumn<bool>("countdownFirst");
+        QTest::addColumn<bool>("countdownEndsMeanwhile"); // else: the alarm timer ticks
+        QTest::addColumn<QStringList>("log");             // then one tick more
+        QTest::addColumn<QString>("shown");               // the alarm window's title before that tick
+        const QStringList ring{"Ring.wav x3", "Ring.wav x3 ended"};
+        const QStringList klokke{"Klokke.WAV x2", "Klokke.WAV x2 ended"};
+        const QStringList dingDong{"DingDong.wav x1", "DingDong.wav x1 ended"};
+        QTest::newRow("an alarm, the next one's tick") << false << false << ring + dingDong << "Morgen";
+        QTest::newRow("an alarm, the countdown's end") << false << true << ring + klokke + dingDong << "Te";
+        QTest::newRow("the countdown, an alarm's tick") << true << false << klokke + ring << "Te";
+        QTest::newRow("the countdown, its end again") << true << true << klokke + ring << "Te";
+    }
+    void whileASoundPlays()
+    {
+        QFETCH(bool, countdownFirst);
+        QFETCH(bool, countdownEndsMeanwhile);
+        QFETCH(QStringList, log);
+        QFETCH(QString, shown);
+        writeAlarm({"0000-00-00-08-00.txt", 0, 3, 3, "Morgen"});
+        writeAlarm({"2026-03-07-08-00.txt", 1, 1, 1, "Møde"});
+        // A countdown with its sound, Klokke twice, whose end the test calls.
+        egenskabsform->alarmIndex = 2;
+        egenskabsform->antalUpDown->SetPosition(2);
+        egenskabsform->alarmEdit3->setText("3");
+        egenskabsform->alarmEdit->setText("Te");
+        egenskabsform->alarmMemo->setPlainText("Vand");
+        egenskabsform->alarmKnap->click();
+        mainform->StopUr->Stop();
+        QVERIFY(mainform->alarmOn);
+        Clock::setFake(kl(8, 0));
+        mainform->hentAlarmer();
+
+        QStringList played;
+        std::function<void()> meanwhile = [&] {
+            if (countdownEndsMeanwhile)
+                mainform->StopUrAlarm();
+            else
+                mainform->alarmTimerTimer();
+        };
+        Sound::setPlayer([&](const Sound::Request &r) {
+            const QString play = QFileInfo(r.path).fileName() + " x" + QString::number(r.times);
+            played << play;
+            if (const auto m = std::exchange(meanwhile, nullptr))
+                m();
+            played << play + " ended";
+            return Sound::Result::Played;
+        });
+        const auto noPlayer = qScopeGuard([] { Sound::setPlayer({}); });
+
+        if (countdownFirst)
+            mainform->StopUrAlarm();
+        else
+            mainform->alarmTimerTimer();
+        QVERIFY(!meanwhile);
+        QCOMPARE(alarmform->windowTitle(), shown);
+        Clock::advance(1000);
+        mainform->alarmTimerTimer();
+        QCOMPARE(played, log);
+        const bool countdownEnded = countdownFirst || countdownEndsMeanwhile;
+        QCOMPARE(mainform->alarmOn, !countdownEnded);
+        QCOMPARE(mainform->StopUr->UrType(), countdownEnded ? utNormal : utAlarm);
+        QCOMPARE(tabel().size(), countdownFirst ? 1 : 0);
     }
 
     // --- The menu ---

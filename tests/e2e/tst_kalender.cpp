@@ -22,21 +22,6 @@ const QPoint kDagbogKnap(413, 54);
 const QPoint kTekst(350, 233);
 const QPoint gemKnapK(447, 376);
 
-void clickAt(const QString &window, const QPoint &at)
-{
-    XvfbSession::xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y())});
-    XvfbSession::xdotool({"click", "1"});
-    QTest::qWait(150);
-}
-
-void typeInto(const QString &window, const QPoint &at, const QString &text)
-{
-    clickAt(window, at);
-    XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+a"});
-    XvfbSession::xdotool({"type", "--delay", "30", text});
-    QTest::qWait(100);
-}
-
 QString dateFolder(const QString &root, const QDate &d)
 {
     return root + QStringLiteral("/%1/%2 %3/%4 %5")
@@ -89,19 +74,19 @@ private Q_SLOTS:
         QTest::qWait(500);
         XvfbSession::xdotool({"windowfocus", "--sync", egenskaber});
 
-        typeInto(egenskaber, dayEdit, "30");
-        typeInto(egenskaber, monthEdit, "10");
-        typeInto(egenskaber, yearEdit, "2013");
-        clickAt(egenskaber, opdaterKnap);
+        XvfbSession::typeInto(egenskaber, dayEdit, "30");
+        XvfbSession::typeInto(egenskaber, monthEdit, "10");
+        XvfbSession::typeInto(egenskaber, yearEdit, "2013");
+        XvfbSession::clickAt(egenskaber, opdaterKnap);
         const QString folder = kalender + "/2013/10 Oktober/30 Onsdag";
         QVERIFY(!QFileInfo::exists(folder));
-        clickAt(egenskaber, nyMappeKnap);
+        XvfbSession::clickAt(egenskaber, nyMappeKnap);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 5000);
-        clickAt(egenskaber, kDagbogKnap);
-        clickAt(egenskaber, kTekst);
+        XvfbSession::clickAt(egenskaber, kDagbogKnap);
+        XvfbSession::clickAt(egenskaber, kTekst);
         XvfbSession::xdotool({"type", "--delay", "30", "Kaere dagbog"});
         QTest::qWait(200);
-        clickAt(egenskaber, gemKnapK);
+        XvfbSession::clickAt(egenskaber, gemKnapK);
 
         const QString diary = folder + "/Dagbog.rtf";
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diary).isFile(), 5000);

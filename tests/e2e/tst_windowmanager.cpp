@@ -72,15 +72,7 @@ class TestWindowManager : public QObject
                                  "667", "444"}));
     }
 
-    QString start()
-    {
-        kronu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kronu.setStandardOutputFile(QProcess::nullDevice());
-        kronu.start(QStringLiteral(KRONU_BINARY), {});
-        if (!kronu.waitForStarted())
-            return {};
-        return XvfbSession::waitForWindow(QStringLiteral("Kronu"));
-    }
+    QString start() { return XvfbSession::startKronu(kronu); }
 
     bool quit(const QString &main)
     {

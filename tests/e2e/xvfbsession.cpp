@@ -5,16 +5,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTest>
 #include <QThread>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
 XvfbSession::~XvfbSession()
 {
     if (m_wm.state() != QProcess::NotRunning) {
+        // A test that failed while it held the window manager back.
+        ::kill(pid_t(m_wm.processId()), SIGCONT);
         m_wm.terminate();
         if (!m_wm.waitForFinished(3000))
             m_wm.kill();
@@ -71,6 +75,32 @@ QString XvfbSession::xdotool(const QStringList &args, int *exitCode)
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void XvfbSession::clickAt(const QString &window, const QPoint &at)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+             QString::number(at.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(150);
+}
+
+void XvfbSession::typeInto(const QString &window, const QPoint &at, const QString &text)
+{
+    clickAt(window, at);
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    QTest::qWait(100);
+}
+
+QString XvfbSession::startKronu(QProcess &kronu)
+{
+    kronu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kronu.setStandardOutputFile(QProcess::nullDevice());
+    kronu.start(QStringLiteral(KRONU_BINARY), {});
+    if (!kronu.waitForStarted())
+        return {};
+    return waitForWindow(QStringLiteral("Kronu"));
 }
 
 QString XvfbSession::waitForWindow(const QString &name, int timeoutMs)
@@ -130,6 +160,16 @@ bool XvfbSession::startForTest(Desktop desktop)
     return true;
 }
 
+namespace {
+// The window manager of the session, for holdWindowManager.
+qint64 windowManagerPid = 0;
+} // namespace
+
+bool XvfbSession::holdWindowManager(bool hold)
+{
+    return windowManagerPid > 0 && ::kill(pid_t(windowManagerPid), hold ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool XvfbSession::startWindowManager()
 {
     if (m_display.isEmpty())
@@ -143,8 +183,10 @@ bool XvfbSession::startWindowManager()
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && m_wm.state() == QProcess::Running) {
         const QString check = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check.contains(QStringLiteral("window id")))
+        if (check.contains(QStringLiteral("window id"))) {
+            windowManagerPid = m_wm.processId();
             return true;
+        }
         QThread::msleep(50);
     }
     return false;

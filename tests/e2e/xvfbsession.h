@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -22,6 +23,9 @@ public:
     // Starts openbox on the server and waits until it manages windows;
     // false when it is not installed or does not come up.
     bool startWindowManager();
+    // Stops the window manager (SIGSTOP) or lets it go on (SIGCONT), as a
+    // machine under load holds it back; false without one.
+    static bool holdWindowManager(bool hold);
 
     enum Desktop { BareServer, WindowManager };
     // An end-to-end test's display: the server, openbox when asked, Qt's X11
@@ -32,6 +36,13 @@ public:
 
     // Runs xdotool with the arguments; its output, trimmed.
     static QString xdotool(const QStringList &args, int *exitCode = nullptr);
+    // Clicks at a place in the window's client area; types the text into
+    // the field there, in place of what it held.
+    static void clickAt(const QString &window, const QPoint &at);
+    static void typeInto(const QString &window, const QPoint &at, const QString &text);
+    // Starts the real program in the process, its output dropped; the id of
+    // its main window once that shows, or empty.
+    static QString startKronu(QProcess &kronu);
     // Waits for a visible window of the exact name; its id or empty.
     static QString waitForWindow(const QString &name, int timeoutMs = 20000);
 

@@ -1,5 +1,7 @@
 #include "testsupport.h"
+#include "soundmonitor.h"
 #include "soundrecorder.h"
+#include "wavbytes.h"
 
 #include "platform/sound.h"
 #include "platform/wavfile.h"
@@ -7,19 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <QtEndian>
-
-#include <pulse/error.h>
-#include <pulse/simple.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Sound {
@@ -32,34 +29,8 @@ char *toString(Result result)
 
 namespace {
 
-// --- .wav files made byte by byte ---
+// --- .wav files made byte by byte (beside those of wavbytes.h) ---
 
-QByteArray le16(int v)
-{
-    QByteArray b(2, 0);
-    qToLittleEndian<quint16>(quint16(v), b.data());
-    return b;
-}
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, 0);
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
-}
-QByteArray chunk(const char *id, const QByteArray &body, qint64 declared = -1)
-{
-    QByteArray c = QByteArray(id, 4) + le32(quint32(declared < 0 ? body.size() : declared)) + body;
-    if (body.size() % 2)
-        c += '\0';
-    return c;
-}
-QByteArray fmt(int tag, int channels, int rate, int bits, int blockAlign = -1)
-{
-    if (blockAlign < 0)
-        blockAlign = channels * ((bits + 7) / 8);
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * blockAlign))
-                             + le16(blockAlign) + le16(bits));
-}
 // The extensible header; `guidTail` false spoils the GUID's fixed part.
 QByteArray fmtExtensible(int subTag, int channels, int rate, int bits, int container, bool guidTail = true)
 {
@@ -70,100 +41,24 @@ QByteArray fmtExtensible(int subTag, int channels, int rate, int bits, int conta
                              + le16(blockAlign) + le16(container) + le16(22) + le16(bits) + le32(3) + le16(subTag)
                              + tail);
 }
-QByteArray riff(const QByteArray &chunks)
+
+// A hundred kilobytes at one frame a second: a day of sound.
+QByteArray oneHertz()
 {
-    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+    return riff(fmt(1, 1, 1, 8) + chunk("data", QByteArray(100000, '\xff')));
 }
 
-// A 1 kHz tone of `toneSeconds` at `amplitude` (of full scale), then
-// `restSeconds` of silence: 16-bit stereo at the test server's rate.
-QByteArray toneWav(double toneSeconds, double restSeconds, double amplitude, int rate = 48000)
-{
-    QByteArray data;
-    const int toneFrames = int(toneSeconds * rate);
-    const int frames = toneFrames + int(restSeconds * rate);
-    for (int i = 0; i < frames; ++i) {
-        const qint16 v = i < toneFrames ? qint16(std::lround(amplitude * 32767 * std::sin(2 * M_PI * 1000.0 * i / rate))) : 0;
-        data += le16(v) + le16(v);
-    }
-    return riff(fmt(1, 2, rate, 16) + chunk("data", data));
-}
-
-// --- what came out of the private sound server ---
-
-constexpr int recordRate = 48000;
-
-// Records the null sink's monitor, mono, all through the test run. A
-// recording that runs throughout also keeps the null sink rendering in
-// small steps, so that a new sound starts at once rather than after the
-// two seconds it renders ahead while idle.
-class Monitor
+// A window that counts how often it is drawn.
+class PaintCounter : public QWidget
 {
 public:
-    explicit Monitor(const QByteArray &server)
-    {
-        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, recordRate, 1};
-        pa_buffer_attr attr;
-        attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = recordRate / 100 * sizeof(float);
-        int error = 0;
-        m_pa = pa_simple_new(server.constData(), "kronu-test", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor",
-                             &format, nullptr, &attr, &error);
-        if (!m_pa) {
-            m_error = QString::fromUtf8(pa_strerror(error));
-            return;
-        }
-        m_thread = std::thread([this] {
-            float block[recordRate / 100];
-            int error = 0;
-            while (!m_stop && pa_simple_read(m_pa, block, sizeof block, &error) >= 0) {
-                const std::lock_guard lock(m_mutex);
-                m_samples.insert(m_samples.end(), std::begin(block), std::end(block));
-            }
-        });
-    }
-    ~Monitor()
-    {
-        if (m_thread.joinable()) {
-            m_stop = true;
-            m_thread.join();
-        }
-        if (m_pa)
-            pa_simple_free(m_pa);
-    }
+    int paints = 0;
 
-    QString error() const { return m_error; }
-    // Where the recording stands now.
-    qint64 mark()
-    {
-        const std::lock_guard lock(m_mutex);
-        return qint64(m_samples.size());
-    }
-    float peakSince(qint64 mark)
-    {
-        const std::lock_guard lock(m_mutex);
-        float peak = 0;
-        for (size_t i = size_t(mark); i < m_samples.size(); ++i)
-            peak = std::max(peak, std::abs(m_samples[i]));
-        return peak;
-    }
-    // What was recorded from the mark on, after letting the last sound
-    // reach the monitor.
-    std::vector<float> since(qint64 mark, int settleMs = 300)
-    {
-        QTest::qWait(settleMs);
-        const std::lock_guard lock(m_mutex);
-        return std::vector<float>(m_samples.begin() + mark, m_samples.end());
-    }
-
-private:
-    pa_simple *m_pa = nullptr;
-    QString m_error;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<float> m_samples;
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
 };
+
+// --- what came out of the private sound server ---
 
 // A stretch of sound between stretches of silence.
 struct Burst
@@ -308,6 +203,8 @@ private Q_SLOTS:
         bad("no channels", riff(fmt(1, 0, 8000, 16, 2) + chunk("data", four)));
         bad("33 channels", riff(fmt(1, 33, 8000, 16) + chunk("data", four)));
         bad("rate 0", riff(fmt(1, 1, 0, 16) + chunk("data", four)));
+        bad("rate 1: a day of sound", oneHertz());
+        bad("rate just below 8000", riff(fmt(1, 1, 7999, 16) + chunk("data", four)));
         bad("rate beyond the server's", riff(fmt(1, 1, 400000, 16) + chunk("data", four)));
         bad("frame not a whole number of samples", riff(fmt(1, 2, 8000, 16, 3) + chunk("data", four)));
         bad("more bits than the sample holds", riff(fmt(1, 1, 8000, 24, 2) + chunk("data", four)));
@@ -326,6 +223,37 @@ private Q_SLOTS:
         QTEST(wav.channels, "channels");
         QTEST(wav.bytesPerSample, "bytesPerSample");
         QTEST(wav.frames(), "frames");
+    }
+
+    // One play lasts at most five minutes: of a longer file, the first five.
+    void keepsTheFirstFiveMinutes_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("extraFrames");
+        QTest::newRow("five minutes, whole") << 8000 << 1 << 300 << 0;
+        QTest::newRow("a frame more") << 8000 << 1 << 300 << 1;
+        QTest::newRow("six minutes of stereo") << 11025 << 2 << 360 << 0;
+    }
+    void keepsTheFirstFiveMinutes()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(int, seconds);
+        QFETCH(int, extraFrames);
+        QCOMPARE(WavFile::MaxSeconds, 300);
+        const qint64 frames = qint64(seconds) * rate + extraFrames;
+        QByteArray data(frames * channels, '\x80');
+        for (qint64 i = 0; i < data.size(); i += 997)
+            data[i] = char(i % 251);
+        const QString path = testHome() + "/lang/" + QTest::currentDataTag() + ".wav";
+        QVERIFY(writeFile(path, riff(fmt(1, channels, rate, 8) + chunk("data", data))));
+        const WavFile wav = WavFile::read(path);
+        QCOMPARE(wav.status, WavFile::Ok);
+        const qint64 kept = std::min<qint64>(frames, qint64(300) * rate);
+        QCOMPARE(wav.frames(), kept);
+        QVERIFY(wav.samples == data.left(kept * channels));
     }
 
     void readsFromDiskAndResources()
@@ -407,6 +335,7 @@ private Q_SLOTS:
             QTest::addRow("text, %s", m) << "tekst.wav" << QByteArray("ding dong") << mode << Sound::Result::BadFile;
             QTest::addRow("ADPCM, %s", m) << "adpcm.wav" << riff(fmt(2, 1, 8000, 4, 256) + chunk("data", "xx"))
                                           << mode << Sound::Result::BadFile;
+            QTest::addRow("1 Hz, %s", m) << "ein-hertz.wav" << oneHertz() << mode << Sound::Result::BadFile;
         }
     }
     void fileFailsBeforeAnySound()
@@ -426,7 +355,9 @@ private Q_SLOTS:
     }
 
     // Without a sound server, or with one that never answers, every play
-    // fails with NoDevice and comes back instead of waiting.
+    // fails with NoDevice and comes back instead of waiting; a blocking play
+    // waits for the server as it waits for the sound, with the program's
+    // timers running.
     void noDevice_data()
     {
         QTest::addColumn<bool>("mute");
@@ -460,10 +391,17 @@ private Q_SLOTS:
         const QByteArray saved = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
         const auto m = Sound::Mode(mode);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
         QList<Sound::Result> results{Sound::play(m_beep, 3, m)};
+        const int ticksMeanwhile = ticks;
         if (!mute) // a server that never answers costs its time-out each time
             results << Sound::playDefault(3, m) << Sound::playOrDefault(testHome() + "/findes-ikke.wav", 3, m);
         qputenv("PULSE_SERVER", saved);
+        if (mute && m == Sound::Blocking)
+            QVERIFY2(ticksMeanwhile >= 10, qPrintable(QString::number(ticksMeanwhile)));
         for (Sound::Result result : results)
             QCOMPARE(result, Sound::Result::NoDevice);
         QVERIFY(!Sound::playing());
@@ -494,8 +432,8 @@ private Q_SLOTS:
 
     // --- what comes out of the sound server ---
 
-    // A blocking play holds the thread until the last play has been heard:
-    // no timer fires meanwhile.
+    // A blocking play returns when the last play has been heard; meanwhile
+    // the program's timers run and its windows are drawn.
     void blockingPlaysTimesInARow_data()
     {
         QTest::addColumn<int>("times");
@@ -506,25 +444,32 @@ private Q_SLOTS:
     {
         QFETCH(int, times);
         NEED_SERVER();
-        const qint64 mark = m_monitor->mark();
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int paintsBefore = window.paints;
         int ticks = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(0);
+        timer.start(20);
+        QTimer::singleShot(50, &window, [&window] { window.update(); });
+        const qint64 mark = m_monitor->mark();
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(Sound::play(m_beep, times, Sound::Blocking), Sound::Result::Played);
         const qint64 took = clock.elapsed();
-        QCOMPARE(ticks, 0);
+        const int ticksMeanwhile = ticks;
+        const int paintsMeanwhile = window.paints - paintsBefore;
         // Each play is 250 ms long; the call waited for all of them.
         QVERIFY2(took >= times * 250 - 30, qPrintable(QString::number(took)));
+        QVERIFY2(ticksMeanwhile >= times * 250 / 20 / 2, qPrintable(QString::number(ticksMeanwhile)));
+        QCOMPARE(paintsMeanwhile, 1);
         const QList<Burst> heard = bursts(m_monitor->since(mark));
         QVERIFY2(heard.size() == times, qPrintable(burstText(heard)));
         for (const Burst &b : heard) {
             QVERIFY2(b.peak > 0.75f && b.peak < 0.85f, qPrintable(burstText(heard)));
             QVERIFY2(seconds(b) > 0.1 && seconds(b) < 0.14, qPrintable(burstText(heard)));
         }
-        QVERIFY(ticks > 0);
     }
 
     // A background play returns at once; the program runs on while it plays.
@@ -568,13 +513,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Sound::playing(), 5000);
         std::vector<float> samples = m_monitor->since(mark);
         // The long sound, cut well short of its 1.5 s ...
-        qint64 loudStart = -1, loudEnd = -1;
-        for (qint64 i = 0; i < qint64(samples.size()); ++i) {
-            if (std::abs(samples[size_t(i)]) > 0.5f) {
-                loudStart = loudStart < 0 ? i : loudStart;
-                loudEnd = i;
-            }
-        }
+        const auto [loudStart, loudEnd] = loudSpan(samples, 0.5f);
         QVERIFY(loudStart >= 0);
         QVERIFY2(loudEnd - loudStart < recordRate, qPrintable(QString::number(double(loudEnd - loudStart) / recordRate)));
         // ... then the soft one whole (past the loud one's last half wave).
@@ -639,6 +578,7 @@ private Q_SLOTS:
                                              << Sound::Result::DefaultPlayed;
         QTest::newRow("not a sound, background") << "tekst.wav" << 1 << int(Sound::Background)
                                                  << Sound::Result::DefaultPlayed;
+        QTest::newRow("1 Hz, refused") << "ein-hertz.wav" << 2 << int(Sound::Blocking) << Sound::Result::DefaultPlayed;
         QTest::newRow("a sound of its own") << "bip.wav" << 2 << int(Sound::Blocking) << Sound::Result::Played;
     }
     void defaultSound()
@@ -648,6 +588,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(Sound::Result, result);
         QVERIFY(writeFile(testHome() + "/lyde/tekst.wav", "ding dong"));
+        QVERIFY(writeFile(testHome() + "/lyde/ein-hertz.wav", oneHertz()));
         NEED_SERVER();
         const qint64 mark = m_monitor->mark();
         const auto m = Sound::Mode(mode);
@@ -662,6 +603,22 @@ private Q_SLOTS:
         // The default sound: a chime that dies away.
         for (const Burst &b : heard)
             QVERIFY2(b.peak > 0.6f && b.peak < 0.75f && seconds(b) > 0.15 && seconds(b) < 0.5, qPrintable(burstText(heard)));
+    }
+
+    // Told to end while a blocking play waits, the program ends the wait and
+    // the sound stops. The last case: the application is ending from here on.
+    void endingTheProgramEndsTheWait()
+    {
+        NEED_SERVER();
+        const qint64 mark = m_monitor->mark();
+        QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Sound::play(m_long, 3, Sound::Blocking), Sound::Result::NoDevice);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        const QList<Burst> heard = bursts(m_monitor->since(mark, 800));
+        QVERIFY2(heard.size() == 1 && seconds(heard[0]) < 0.9, qPrintable(burstText(heard)));
     }
 };
 
