@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QWidget>
 
 #include <array>
 
@@ -104,6 +106,22 @@ private:
     std::function<void(QPainter &)> m_draw;
 };
 
+// Makes the sheet the application's. A change of sheet gives each widget
+// back the font it had when a sheet first polished it, so a font the
+// program set since (the user's choice for a text) would be lost; the
+// sheets set no font, so every widget keeps the font it has.
+void applySheet(const QString &text)
+{
+    QList<std::pair<QPointer<QWidget>, QFont>> fonts;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->testAttribute(Qt::WA_SetFont))
+            fonts.append({w, w->font()});
+    qApp->setStyleSheet(text);
+    for (const auto &[w, font] : std::as_const(fonts))
+        if (w && w->font() != font)
+            w->setFont(font);
+}
+
 } // namespace
 
 QStringList names()
@@ -160,7 +178,7 @@ bool setCurrent(const QString &name, QString *error)
     currentName = canonical;
     currentColors = style ? paletteOf(*style) : QHash<QString, QString>();
     if (qApp)
-        qApp->setStyleSheet(text);
+        applySheet(text);
     return true;
 }
 

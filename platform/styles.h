@@ -24,6 +24,8 @@ QString current();
 // Makes the style of this name (letter case aside) current for every
 // window at once. An unknown name, or a style that cannot be read, leaves
 // the style in force and gives false with a Danish message in *error.
+// A change of style changes colours and the look of controls, never a
+// font: every widget keeps the font it has.
 bool setCurrent(const QString &name, QString *error = nullptr);
 
 // The style sheet of the named style (empty for "Windows"), or nothing

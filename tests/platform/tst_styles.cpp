@@ -106,6 +106,46 @@ private Q_SLOTS:
         QVERIFY(!Styles::sheet(style).contains(QStringLiteral("font")));
     }
 
+    // A font the program gives a widget after a sheet has polished it (the
+    // user's choice for a text) stays through every change of style, on
+    // the widget and in what is drawn.
+    void fontsStayThroughAStyleChange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QStringList names = Styles::names();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString from = names.at((i + names.size() - 1) % names.size());
+            QTest::newRow(qPrintable(from + " to " + names.at(i))) << from << names.at(i);
+        }
+    }
+    void fontsStayThroughAStyleChange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QVERIFY(Styles::setCurrent(from));
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        auto *editor = new QTextEdit(&window);
+        auto *line = new QLineEdit(&window);
+        editor->setFont(QFont(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 10));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QFont chosen(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14);
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
+            w->setFont(chosen);
+
+        QVERIFY(Styles::setCurrent(to));
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
+            QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(w->font().pointSize(), 14);
+            QCOMPARE(w->fontInfo().family(), QStringLiteral("Liberation Sans"));
+        }
+        QCOMPARE(QFontInfo(editor->document()->defaultFont()).pointSize(), 14);
+        // The window's own font, never set by the program anew, stays too.
+        QCOMPARE(window.font().pointSize(), 8);
+    }
+
     // A picture drawn in code takes the text colour of the style in force
     // each time it is drawn: one picture, made once, follows every change.
     void textPictureFollowsTheStyle_data()
