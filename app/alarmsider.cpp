@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/richtext.h"
+#include "platform/styles.h"
 
 #include <QAction>
 #include <QFile>
@@ -107,10 +108,10 @@ void Tegenskabsform::setupAlarmsider()
     alarmBox->header()->setSectionsMovable(false);
     alarmBox->setIconSize(QSize(16, 16));
     alarmBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    sbRedigerValgte->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sbSletValgte->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    sbUdskrivAlle->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    sbUdskrivAktive->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    sbRedigerValgte->setIcon(Styles::standardPicture(QStyle::SP_FileDialogDetailedView));
+    sbSletValgte->setIcon(Styles::standardPicture(QStyle::SP_TrashIcon));
+    sbUdskrivAlle->setIcon(Styles::standardPicture(QStyle::SP_FileDialogListView));
+    sbUdskrivAktive->setIcon(Styles::standardPicture(QStyle::SP_BrowserReload));
     connect(sbUdskrivAlle, &QToolButton::clicked, this, &Tegenskabsform::sbUdskrivAlleClick);
     connect(sbUdskrivAktive, &QToolButton::clicked, this, &Tegenskabsform::sbUdskrivAktiveClick);
     connect(sbRedigerValgte, &QToolButton::clicked, this, &Tegenskabsform::sbRedigerValgteClick);
@@ -184,7 +185,7 @@ void Tegenskabsform::setupAlarmsider()
             connect(b, &QToolButton::clicked, panel, [panel, name] { panel->setFontName(name); });
         }
         connect(p.gemFont, &QToolButton::clicked, panel, &TFormatPanel::sbGemFontClick);
-        p.gemFont->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+        p.gemFont->setIcon(Styles::standardPicture(QStyle::SP_DialogSaveButton));
         connect(p.overskrift, &QAction::triggered, panel, &TFormatPanel::aOverskriftExecute);
         connect(p.tekst, &QAction::triggered, panel, &TFormatPanel::aTekstExecute);
         ActionLink::bind(p.oKnap, p.overskrift);

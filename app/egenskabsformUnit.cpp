@@ -85,7 +85,7 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
     antalUpDown->SetAssociate(antalEdit);
     UpDown->SetAssociate(EditGentagelse);
 
-    const QIcon infoIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QIcon infoIcon = Styles::standardPicture(QStyle::SP_MessageBoxInformation);
     const struct
     {
         QToolButton *button;
@@ -102,10 +102,10 @@ Tegenskabsform::Tegenskabsform(QWidget *parent) : QWidget(parent)
         const QString topic = QString::fromUtf8(h.topic);
         connect(h.button, &QToolButton::clicked, this, [topic] { mainform->info(topic); });
     }
-    sbDagsDato->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    sbSide4Play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    sbNyAlarm->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    sbGemAlarm->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    sbDagsDato->setIcon(Styles::standardPicture(QStyle::SP_BrowserReload));
+    sbSide4Play->setIcon(Styles::standardPicture(QStyle::SP_MediaPlay));
+    sbNyAlarm->setIcon(Styles::standardPicture(QStyle::SP_FileIcon));
+    sbGemAlarm->setIcon(Styles::standardPicture(QStyle::SP_DialogSaveButton));
 
     // The blue labels of the format tools; a visual style may give them its own blue.
     for (QLabel *label : findChildren<QLabel *>()) {

@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/richtext.h"
+#include "platform/styles.h"
 #include "platform/trash.h"
 
 #include <QAction>
@@ -95,11 +96,11 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
     aGemRtf = new QAction(QStringLiteral("Gem"), f);
     aGemRtf->setObjectName(QStringLiteral("aGemRtf"));
     aGemRtf->setStatusTip(QStringLiteral("Gem dokumentet"));
-    aGemRtf->setIcon(f->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    aGemRtf->setIcon(Styles::standardPicture(QStyle::SP_DialogSaveButton));
     aSletRtf = new QAction(QStringLiteral("Slet"), f);
     aSletRtf->setObjectName(QStringLiteral("aSletRtf"));
     aSletRtf->setStatusTip(QStringLiteral("Slet det i listen valgte dokument"));
-    aSletRtf->setIcon(f->style()->standardIcon(QStyle::SP_TrashIcon));
+    aSletRtf->setIcon(Styles::standardPicture(QStyle::SP_TrashIcon));
     connect(aGemRtf, &QAction::triggered, this, &TKalenderside::aGemRtfExecute);
     connect(aSletRtf, &QAction::triggered, this, &TKalenderside::aSletRtfExecute);
     ActionLink::bind(f->GemKnapK, aGemRtf);
@@ -110,8 +111,8 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
     connect(f->kTekst->document(), &QTextDocument::modificationChanged, aGemRtf, &QAction::setEnabled);
     connect(f->dokuBox, &QListWidget::currentRowChanged, aSletRtf, [this](int row) { aSletRtf->setEnabled(row >= 0); });
 
-    f->visKnap->setIcon(f->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    f->NyKnapK->setIcon(f->style()->standardIcon(QStyle::SP_FileIcon));
+    f->visKnap->setIcon(Styles::standardPicture(QStyle::SP_FileDialogContentsView));
+    f->NyKnapK->setIcon(Styles::standardPicture(QStyle::SP_FileIcon));
     connect(f->NyKnapK, &QToolButton::clicked, this, &TKalenderside::NyKnapKClick);
     connect(f->visKnap, &QToolButton::clicked, this, &TKalenderside::visKnapClick);
 

@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/listings.h"
 #include "platform/messages.h"
+#include "platform/styles.h"
 #include "platform/windowgeometry.h"
 
 #include <QDir>
@@ -235,14 +236,13 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent)
 
     // The pictures of the image lists; the indices are those the buttons
     // and actions name.
-    QStyle *s = style();
     ImageList = QList<QIcon>(21);
-    ImageList[0] = s->standardIcon(QStyle::SP_BrowserReload);
-    ImageList[1] = s->standardIcon(QStyle::SP_ArrowBack);
-    ImageList[2] = s->standardIcon(QStyle::SP_ArrowForward);
-    ImageList[3] = s->standardIcon(QStyle::SP_MediaSkipBackward);
-    ImageList[4] = s->standardIcon(QStyle::SP_MediaSkipForward);
-    ImageList[17] = s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    ImageList[0] = Styles::standardPicture(QStyle::SP_BrowserReload);
+    ImageList[1] = Styles::standardPicture(QStyle::SP_ArrowBack);
+    ImageList[2] = Styles::standardPicture(QStyle::SP_ArrowForward);
+    ImageList[3] = Styles::standardPicture(QStyle::SP_MediaSkipBackward);
+    ImageList[4] = Styles::standardPicture(QStyle::SP_MediaSkipForward);
+    ImageList[17] = Styles::standardPicture(QStyle::SP_FileDialogDetailedView);
     ImageList[20] = searchPicture();
     knapImage = {treePicture(false), treePicture(true)};
     strukturImage = topicPictures();

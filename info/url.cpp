@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/hints.h"
 #include "platform/messages.h"
+#include "platform/styles.h"
 #include "platform/windowgeometry.h"
 
 #include <QAbstractItemModel>
@@ -21,8 +22,8 @@ Turlform::Turlform(QWidget *parent) : QWidget(parent)
     setupUi(this);
     setWindowFlags(Qt::Window);
     setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 11));
-    ArensDobbelt->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    AsletAlle->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ArensDobbelt->setIcon(Styles::standardPicture(QStyle::SP_DialogResetButton));
+    AsletAlle->setIcon(Styles::standardPicture(QStyle::SP_TrashIcon));
     rensKnap->setDefaultAction(ArensDobbelt);
     sletKnap->setDefaultAction(AsletAlle);
 

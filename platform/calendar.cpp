@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <QAbstractItemView>
 #include <QLocale>
+#include <QPainter>
 #include <QTextCharFormat>
 
 TCalendar::TCalendar(QWidget *parent) : QCalendarWidget(parent)
@@ -22,10 +24,25 @@ TCalendar::TCalendar(QWidget *parent) : QCalendarWidget(parent)
     small.setPixelSize(9);
     header.setFont(small);
     setHeaderTextFormat(header);
+    // Every day in the text colour of the visual style: the weekend gets no
+    // red of its own, which no style's page could keep readable.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        setWeekdayTextFormat(day, QTextCharFormat());
 
     setSelectedDate(Clock::today());
     connect(this, &QCalendarWidget::selectionChanged, this, &TCalendar::selectionChange);
     connect(this, &QCalendarWidget::clicked, this, &TCalendar::Click);
+}
+
+void TCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+{
+    if (date.month() == monthShown() && date.year() == yearShown()) {
+        QCalendarWidget::paintCell(painter, rect, date);
+        return;
+    }
+    // An empty cell on the calendar's page.
+    if (const auto *view = findChild<QAbstractItemView *>())
+        painter->fillRect(rect, view->palette().brush(QPalette::Base));
 }
 
 void TCalendar::selectionChange()

@@ -5,8 +5,8 @@
 
 // A month calendar that holds one date: weeks begin on Monday, the day
 // names are Danish whatever the locale, no week numbers and no navigation
-// bar of its own (the page's buttons move it). It starts on the clock
-// source's today.
+// bar of its own (the page's buttons move it), only the days of the month
+// shown, all in the text colour. It starts on the clock source's today.
 //
 // Change is sent after every change of the date, by the user or by the
 // program, and whenever the whole date is set, even to the date it holds.
@@ -47,6 +47,10 @@ public:
 Q_SIGNALS:
     void Change();
     void Click();
+
+protected:
+    // The days before and after the month shown leave their cells empty.
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
     bool setElement(const QDate &date);

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPalette>
 #include <QString>
+#include <QStyle>
 #include <QStringList>
 
 #include <functional>
@@ -24,6 +25,9 @@ QString current();
 // Makes the style of this name (letter case aside) current for every
 // window at once. An unknown name, or a style that cannot be read, leaves
 // the style in force and gives false with a Danish message in *error.
+// A change of style changes colours and the look of controls, never a
+// font: every widget keeps the font it has. For "Windows" the desktop's
+// colours stay, with a selection dark or light enough for its text.
 bool setCurrent(const QString &name, QString *error = nullptr);
 
 // The style sheet of the named style (empty for "Windows"), or nothing
@@ -42,5 +46,15 @@ QColor color(QPalette::ColorGroup group, QPalette::ColorRole role);
 // control, the selection's for a selected one). It is drawn each time it
 // is shown, so a change of style changes its colour with the rest.
 QIcon textPicture(std::function<void(QPainter &)> draw);
+
+// The program's picture for a standard icon of a button or an action, drawn
+// like textPicture in the text colour of the style in force, so that it
+// stands out wherever the text does; the style's own icon for one the
+// program draws no picture of.
+QIcon standardPicture(QStyle::StandardPixmap which);
+
+// The contrast ratio of two colours, as guidelines for readable text give
+// it: from 1 (the same luminance) to 21 (black on white). Text wants 4.5.
+double contrast(const QColor &a, const QColor &b);
 
 } // namespace Styles

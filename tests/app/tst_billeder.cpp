@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "contrast.h"
 
 #include "egenskabsformUnit.h"
 #include "kronu.h"
@@ -13,56 +14,21 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// The relative luminance of a colour, as readability guidelines define it.
-double luminance(QRgb c)
-{
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// How clearly an action's picture stands out where a widget draws it. The
-// widget is grabbed twice, with the picture and with a blank one of the
-// same size in its place: the pixels that differ are the picture's ink,
-// the second grab gives the background under each. The figure is the
-// contrast of the strongest quarter of the ink (the strokes' core, not
-// their soft edges); 0 when there is hardly any ink.
+// How clearly an action's picture stands out where a widget draws it: the
+// widget with the picture and with a blank one of the same size in its place.
 double pictureContrast(QWidget *widget, QAction *action)
 {
-    // The window is grabbed, for what shows through the widget.
     const QIcon picture = action->icon();
-    QWidget *window = widget->window();
-    const QRect area(widget->mapTo(window, QPoint()), widget->size());
-    const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage with = Contrast::grab(widget);
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     action->setIcon(QIcon(blank));
-    const QImage without = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage without = Contrast::grab(widget);
     action->setIcon(picture);
-    if (with.size() != without.size())
-        return 0;
-    QList<double> ink;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
-                ink.append(contrast(with.pixel(x, y), without.pixel(x, y)));
-    if (ink.size() < 8)
-        return 0;
-    std::sort(ink.begin(), ink.end(), std::greater<>());
-    return ink.at((ink.size() - 1) / 4);
+    return Contrast::picture(with, without);
 }
 
 } // namespace

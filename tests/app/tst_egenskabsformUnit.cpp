@@ -250,6 +250,48 @@ private Q_SLOTS:
         QCOMPARE(writtenSettings().first(), QString("Windows"));
     }
 
+    // A style changes colours and the look of controls: the fonts the user
+    // chose stay on the screen and in the settings file, style after style.
+    void styleChangesKeepTheChosenFonts()
+    {
+        CreateForms();
+        egenskabsform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(egenskabsform));
+        // The countdown text in Arial 14; the standard fonts of the alarm
+        // texts and of the calendar documents chosen and kept with "Gem".
+        egenskabsform->sbNaA->click();
+        egenskabsform->sbNa14->click();
+        const auto choose = [](QComboBox *box, const QString &text) {
+            const int i = box->findText(text);
+            QVERIFY2(i >= 0, qPrintable(text));
+            box->setCurrentIndex(i);
+        };
+        choose(egenskabsform->FontName, "Times New Roman");
+        choose(egenskabsform->SizBox, "12");
+        egenskabsform->sbGemFont->click();
+        choose(egenskabsform->kFontName, "Arial");
+        choose(egenskabsform->kSizBox, "11");
+        egenskabsform->sbGemFontK->click();
+        const QStringList fonts{"Times New Roman", "12", "Arial", "14", "Arial", "11"};
+        QCOMPARE(writtenSettings().mid(7, 6), fonts);
+
+        for (const QString &style : Styles::names()) {
+            const int i = egenskabsform->designBox->findText(style);
+            egenskabsform->designBox->setCurrentIndex(i);
+            Q_EMIT egenskabsform->designBox->activated(i);
+            const QTextEdit *memo = egenskabsform->alarmMemo;
+            // Each figure compared as one line that names the style.
+            QCOMPARE(QStringList({Styles::current(), memo->font().family(), QString::number(memo->font().pointSize()),
+                                  memo->fontInfo().family()})
+                         .join(" | "),
+                     QStringList({style, "Arial", "14", "Liberation Sans"}).join(" | "));
+            QCOMPARE((QStringList{style} + writtenSettings().mid(7, 6)).join(" | "),
+                     (QStringList{style} + fonts).join(" | "));
+        }
+        QVERIFY(mainform->close());
+        QCOMPARE(TextFile::read(settingsFile()).value().mid(7, 6), fonts);
+    }
+
     // --- The window ---
 
     void hintsShowInTheStatusBar_data()

@@ -3,6 +3,7 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -149,6 +150,36 @@ private Q_SLOTS:
         QCOMPARE(kalender.CalendarDate(), QDate(2024, 1, 10));
         QCOMPARE(click.count(), 1);
         QCOMPARE(change.count(), 1);
+    }
+
+    // Only the month's own days are written: around March 2024 (Friday the
+    // 1st) the cells of 26 to 29 February and of April stay empty.
+    void onlyTheMonthsDays()
+    {
+        TCalendar kalender;
+        kalender.SetCalendarDate(QDate(2024, 3, 15));
+        kalender.resize(207, 150);
+        kalender.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kalender));
+        auto *view = kalender.findChild<QTableView *>();
+        QVERIFY(view);
+        const QImage page = view->viewport()->grab().toImage();
+        const auto written = [&](int row, int column) {
+            QSet<QRgb> seen;
+            const QRect cell = view->visualRect(view->model()->index(row, column)).adjusted(1, 1, -1, -1);
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    seen.insert(page.pixel(x, y));
+            return seen.size() > 1;
+        };
+        const QList<bool> firstWeek{false, false, false, false, true, true, true};
+        const QList<bool> lastWeek{true, true, true, true, true, true, true};
+        const QList<bool> april{false, false, false, false, false, false, false};
+        for (int column = 0; column < 7; ++column) {
+            QCOMPARE(written(1, column), firstWeek.at(column));
+            QCOMPARE(written(5, column), lastWeek.at(column));
+            QCOMPARE(written(6, column), april.at(column));
+        }
     }
 };
 

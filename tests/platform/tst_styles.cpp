@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPainter>
 #include <QTextEdit>
 #include <QRegularExpression>
@@ -104,6 +105,145 @@ private Q_SLOTS:
         }
         QCOMPARE(QFontInfo(editor->document()->defaultFont()).family(), QStringLiteral("Liberation Mono"));
         QVERIFY(!Styles::sheet(style).contains(QStringLiteral("font")));
+    }
+
+    // A font the program gives a widget after a sheet has polished it (the
+    // user's choice for a text) stays through every change of style, on
+    // the widget and in what is drawn.
+    void fontsStayThroughAStyleChange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QStringList names = Styles::names();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString from = names.at((i + names.size() - 1) % names.size());
+            QTest::newRow(qPrintable(from + " to " + names.at(i))) << from << names.at(i);
+        }
+    }
+    void fontsStayThroughAStyleChange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QVERIFY(Styles::setCurrent(from));
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        auto *editor = new QTextEdit(&window);
+        auto *line = new QLineEdit(&window);
+        editor->setFont(QFont(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 10));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QFont chosen(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14);
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
+            w->setFont(chosen);
+
+        QVERIFY(Styles::setCurrent(to));
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
+            QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(w->font().pointSize(), 14);
+            QCOMPARE(w->fontInfo().family(), QStringLiteral("Liberation Sans"));
+        }
+        QCOMPARE(QFontInfo(editor->document()->defaultFont()).pointSize(), 14);
+        // The window's own font, never set by the program anew, stays too.
+        QCOMPARE(window.font().pointSize(), 8);
+    }
+
+    // "Windows" keeps the desktop's colours, but its selection is made dark
+    // (or light) enough for the selected text; a readable one is left.
+    void windowsSelectionIsReadable_data()
+    {
+        QTest::addColumn<QColor>("highlight");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("light blue under white") << QColor(0x308CC6) << QColor(Qt::white) << false;
+        QTest::newRow("pale yellow under white") << QColor(0xFFF0A0) << QColor(Qt::white) << false;
+        QTest::newRow("dark grey under black") << QColor(0x505050) << QColor(Qt::black) << false;
+        QTest::newRow("navy under white") << QColor(0x000080) << QColor(Qt::white) << true;
+    }
+    void windowsSelectionIsReadable()
+    {
+        QFETCH(QColor, highlight);
+        QFETCH(QColor, text);
+        QFETCH(bool, kept);
+        const QPalette desktop = QApplication::palette();
+        QPalette palette = desktop;
+        palette.setColor(QPalette::Highlight, highlight);
+        palette.setColor(QPalette::HighlightedText, text);
+        QApplication::setPalette(palette);
+        QVERIFY(Styles::setCurrent(QStringLiteral("Windows")));
+        const QPalette now = QApplication::palette();
+        QApplication::setPalette(desktop);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(now.color(group, QPalette::HighlightedText), text);
+            QVERIFY2(Styles::contrast(now.color(group, QPalette::Highlight), text) >= 4.5,
+                     qPrintable(now.color(group, QPalette::Highlight).name()));
+            QCOMPARE(now.color(group, QPalette::Highlight) == highlight, kept);
+        }
+        QCOMPARE(now.color(QPalette::Window), desktop.color(QPalette::Window));
+    }
+
+    void contrastOfColours_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("the same") << QColor(0x3A7BBE) << QColor(0x3A7BBE) << 1.0;
+        QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 3.998;
+        QTest::newRow("grey on white") << QColor(0x767676) << QColor(Qt::white) << 4.542;
+    }
+    void contrastOfColours()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(qAbs(Styles::contrast(a, b) - ratio) < 0.005, qPrintable(QString::number(Styles::contrast(a, b))));
+    }
+
+    // The program's pictures for the standard icons are drawn in the text
+    // colour of the style in force, with enough ink to be seen.
+    void standardPictures_data()
+    {
+        QTest::addColumn<int>("which");
+        const std::pair<const char *, QStyle::StandardPixmap> pictures[] = {
+            {"information", QStyle::SP_MessageBoxInformation},
+            {"reload", QStyle::SP_BrowserReload},
+            {"play", QStyle::SP_MediaPlay},
+            {"new sheet", QStyle::SP_FileIcon},
+            {"show sheet", QStyle::SP_FileDialogContentsView},
+            {"save", QStyle::SP_DialogSaveButton},
+            {"bin", QStyle::SP_TrashIcon},
+            {"list", QStyle::SP_FileDialogListView},
+            {"details", QStyle::SP_FileDialogDetailedView},
+            {"clean the list", QStyle::SP_DialogResetButton},
+            {"back", QStyle::SP_ArrowBack},
+            {"forward", QStyle::SP_ArrowForward},
+            {"first", QStyle::SP_MediaSkipBackward},
+            {"last", QStyle::SP_MediaSkipForward},
+        };
+        for (const auto &[name, which] : pictures)
+            QTest::newRow(name) << int(which);
+    }
+    void standardPictures()
+    {
+        QFETCH(int, which);
+        const QIcon picture = Styles::standardPicture(QStyle::StandardPixmap(which));
+        for (const QString &style : {QStringLiteral("Iceberg Classico"), QStringLiteral("Smokey Quartz Kamri")}) {
+            QVERIFY(Styles::setCurrent(style));
+            const QColor ink = Styles::color(QPalette::Active, QPalette::WindowText);
+            const QImage image = picture.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            int full = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    // Parts drawn over each other may round a step off.
+                    const bool inked = qAbs(c.red() - ink.red()) <= 2 && qAbs(c.green() - ink.green()) <= 2
+                                       && qAbs(c.blue() - ink.blue()) <= 2;
+                    QVERIFY2(c.alpha() < 255 || inked, qPrintable(style + ": " + c.name()));
+                    full += c.alpha() == 255;
+                }
+            QVERIFY2(full >= 12, qPrintable(QStringLiteral("%1: %2 pixels").arg(style).arg(full)));
+        }
     }
 
     // A picture drawn in code takes the text colour of the style in force

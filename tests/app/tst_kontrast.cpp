@@ -1,0 +1,540 @@
+#include "testsupport.h"
+#include "contrast.h"
+#include "info/helpbook.h"
+
+#include "Spm.h"
+#include "alarmUnit.h"
+#include "egenskabsformUnit.h"
+#include "gemhentformUnit.h"
+#include "kalenderside.h"
+#include "kronu.h"
+#include "main.h"
+#include "tekstformUnit.h"
+#include "url.h"
+
+#include "platform/calendar.h"
+#include "platform/clock.h"
+#include "platform/colorselector.h"
+#include "platform/datafolder.h"
+#include "platform/richtext.h"
+#include "platform/styles.h"
+#include "platform/textfiles.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemDelegate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Tuesday 3 March 2026, 07:05.
+const QDateTime nu(QDate(2026, 3, 3), QTime(7, 5, 10));
+
+constexpr double textNeeds = 4.5;
+constexpr double pictureNeeds = 3;
+
+// One thing drawn in a widget, and how to draw the widget without it:
+// `before` readies both pictures (a button's icon goes, so that only its
+// text differs), `blank` takes the thing away, `restore` gives back all.
+// Text that cannot be taken away without moving what is around it (a tab's
+// title, which sizes the tab) has no `blank`: in the rectangles `rows`
+// every row of pixels stands without it in its most common colour, the
+// background a row of text is written on.
+struct Probe
+{
+    QString what;
+    QWidget *area;
+    std::function<void()> blank;
+    std::function<void()> restore;
+    std::function<void()> before = [] {};
+    QList<QRect> rows = {};
+};
+
+// The picture with every row of each rectangle in its most common colour.
+QImage withoutText(QImage image, const QList<QRect> &rows)
+{
+    for (const QRect &r : rows)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            QHash<QRgb, int> count;
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++count[image.pixel(x, y)];
+            const QRgb common = std::max_element(count.cbegin(), count.cend()).key();
+            for (int x = r.left(); x <= r.right(); ++x)
+                image.setPixel(x, y, common);
+        }
+    return image;
+}
+
+// A group box's title: its style option is the box's own.
+struct GroupBoxTitle : QGroupBox
+{
+    static QRect of(const QGroupBox *box)
+    {
+        QStyleOptionGroupBox option;
+        (box->*&GroupBoxTitle::initStyleOption)(&option);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    }
+};
+
+// A calendar cell drawn without its text: its background (the selection's
+// colour on the chosen day) only.
+class BackgroundOnly : public QItemDelegate
+{
+public:
+    using QItemDelegate::QItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        drawBackground(painter, setOptions(index, option), index);
+    }
+};
+
+// The display texts of a view's model, every row and column at every
+// level, with their headers; replaced by empty texts or put back.
+class ModelTexts
+{
+public:
+    explicit ModelTexts(QAbstractItemModel *model) : m_model(model) {}
+
+    void blank()
+    {
+        const QSignalBlocker quiet(m_model);
+        walk(QModelIndex(), [this](const QModelIndex &index) {
+            m_texts.insert(index, index.data(Qt::DisplayRole));
+            m_model->setData(index, QString(), Qt::DisplayRole);
+        });
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            m_headers.append(m_model->headerData(c, Qt::Horizontal));
+            m_model->setHeaderData(c, Qt::Horizontal, QString());
+        }
+    }
+    void restore()
+    {
+        const QSignalBlocker quiet(m_model);
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+            m_model->setData(it.key(), it.value(), Qt::DisplayRole);
+        for (int c = 0; c < m_headers.size(); ++c)
+            m_model->setHeaderData(c, Qt::Horizontal, m_headers.at(c));
+        m_texts.clear();
+        m_headers.clear();
+    }
+    bool hasText() const
+    {
+        bool any = false;
+        walk(QModelIndex(), [&any](const QModelIndex &index) { any = any || !index.data().toString().isEmpty(); });
+        return any;
+    }
+
+private:
+    void walk(const QModelIndex &parent, const std::function<void(const QModelIndex &)> &visit) const
+    {
+        for (int r = 0; r < m_model->rowCount(parent); ++r)
+            for (int c = 0; c < m_model->columnCount(parent); ++c) {
+                const QModelIndex index = m_model->index(r, c, parent);
+                visit(index);
+                if (c == 0)
+                    walk(index, visit);
+            }
+    }
+
+    QAbstractItemModel *m_model;
+    QHash<QPersistentModelIndex, QVariant> m_texts;
+    QList<QVariant> m_headers;
+};
+
+QString describe(QWidget *w, const QString &text = {})
+{
+    QString name = w->objectName();
+    for (QWidget *p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            name = p->objectName() + u'>';
+    QString shown = text.simplified();
+    if (shown.size() > 24)
+        shown = shown.left(21) + QStringLiteral("...");
+    return QStringLiteral("%1 (%2%3)")
+        .arg(name, QString::fromLatin1(w->metaObject()->className()),
+             shown.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(shown));
+}
+
+// A probe that writes a widget's text anew: empty, then as it was, with
+// the signals of `quiet` held back so that no handler of the program runs.
+Probe swapText(QWidget *w, QObject *quiet, const QString &text, const std::function<void(const QString &)> &write)
+{
+    const auto quietly = [quiet, write](const QString &t) {
+        const QSignalBlocker held(quiet);
+        write(t);
+    };
+    return Probe{describe(w, text), w, [quietly] { quietly(QString()); }, [quietly, text] { quietly(text); }};
+}
+
+// How to take a widget's text away, when it shows one.
+std::optional<Probe> textProbe(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->text().isEmpty())
+            return std::nullopt;
+        return swapText(w, label, label->text(), [label](const QString &t) { label->setText(t); });
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        auto *tool = qobject_cast<QToolButton *>(w);
+        if (button->text().isEmpty()
+            || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
+            return std::nullopt;
+        Probe probe = swapText(w, button, button->text(), [button](const QString &t) { button->setText(t); });
+        const QIcon icon = button->icon();
+        probe.before = [button] { button->setIcon(QIcon()); };
+        probe.restore = [button, icon, restore = probe.restore] {
+            restore();
+            button->setIcon(icon);
+        };
+        return probe;
+    }
+    // Without its title a group box draws its frame where the title was.
+    if (auto *box = qobject_cast<QGroupBox *>(w)) {
+        const QString text = box->title();
+        if (text.isEmpty())
+            return std::nullopt;
+        return Probe{describe(w, text), w, {}, [] {}, [] {}, {GroupBoxTitle::of(box).intersected(box->rect())}};
+    }
+    // Inside each tab, clear of its frame.
+    if (auto *bar = qobject_cast<QTabBar *>(w)) {
+        QList<QRect> tabs;
+        for (int i = 0; i < bar->count(); ++i)
+            if (!bar->tabText(i).isEmpty())
+                tabs.append(bar->tabRect(i).adjusted(10, 5, -10, -5).intersected(bar->rect()));
+        if (tabs.isEmpty())
+            return std::nullopt;
+        return Probe{describe(w), w, {}, [] {}, [] {}, tabs};
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (edit->text().isEmpty())
+            return std::nullopt;
+        return swapText(w, edit, edit->text(), [edit](const QString &t) { edit->setText(t); });
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        const int i = combo->currentIndex();
+        if (combo->isEditable() || i < 0 || combo->currentText().isEmpty())
+            return std::nullopt;
+        return swapText(w, combo->model(), combo->currentText(),
+                        [combo, i](const QString &t) { combo->setItemText(i, t); });
+    }
+    // The editors' text goes and comes back through their undo: the same
+    // text in the same formats.
+    QTextDocument *document = nullptr;
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        document = edit->document();
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
+        document = edit->document();
+    if (document) {
+        if (document->isEmpty())
+            return std::nullopt;
+        auto *scroll = static_cast<QAbstractScrollArea *>(w);
+        const bool undo = document->isUndoRedoEnabled();
+        const bool modified = document->isModified();
+        return Probe{describe(w, document->toPlainText()), scroll->viewport(),
+                     [w, document] {
+                         const QSignalBlocker quiet(w);
+                         document->setUndoRedoEnabled(true);
+                         QTextCursor all(document);
+                         all.select(QTextCursor::Document);
+                         all.removeSelectedText();
+                     },
+                     [w, document, undo, modified] {
+                         const QSignalBlocker quiet(w);
+                         document->undo();
+                         document->setUndoRedoEnabled(undo);
+                         document->setModified(modified);
+                     }};
+    }
+    if (auto *calendar = qobject_cast<TCalendar *>(w)) {
+        auto *view = calendar->findChild<QTableView *>();
+        QAbstractItemDelegate *own = view->itemDelegate();
+        auto *blank = new BackgroundOnly(view);
+        return Probe{describe(w), view->viewport(), [view, blank] { view->setItemDelegate(blank); },
+                     [view, own, blank] {
+                         view->setItemDelegate(own);
+                         delete blank;
+                     }};
+    }
+    if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+        if (qobject_cast<TCalendar *>(view->parentWidget()) || qobject_cast<QHeaderView *>(view))
+            return std::nullopt;
+        auto texts = std::make_shared<ModelTexts>(view->model());
+        if (!texts->hasText())
+            return std::nullopt;
+        return Probe{describe(w), view, [texts] { texts->blank(); }, [texts] { texts->restore(); }};
+    }
+    if (auto *bar = qobject_cast<QStatusBar *>(w)) {
+        if (bar->currentMessage().isEmpty())
+            return std::nullopt;
+        return swapText(w, bar, bar->currentMessage(), [bar](const QString &t) { bar->showMessage(t); });
+    }
+    return std::nullopt;
+}
+
+// How to take a button's picture away, when it shows one: a blank of the
+// same size, or no arrow.
+std::optional<Probe> pictureProbe(QWidget *w)
+{
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    // A colour selector's face shows the user's colour, whatever it is.
+    auto *selector = qobject_cast<TColorSelector *>(w->parentWidget());
+    if (!button || (selector && selector->FaceButton() == button))
+        return std::nullopt;
+    const QIcon icon = button->icon();
+    if (!icon.isNull()) {
+        return Probe{describe(w, button->text()), w,
+                     [button] {
+                         QPixmap blank(button->iconSize());
+                         blank.fill(Qt::transparent);
+                         button->setIcon(QIcon(blank));
+                     },
+                     [button, icon] { button->setIcon(icon); }};
+    }
+    auto *tool = qobject_cast<QToolButton *>(w);
+    if (tool && tool->arrowType() != Qt::NoArrow) {
+        const Qt::ArrowType arrow = tool->arrowType();
+        return Probe{describe(w), w, [tool] { tool->setArrowType(Qt::NoArrow); },
+                     [tool, arrow] { tool->setArrowType(arrow); }};
+    }
+    return std::nullopt;
+}
+
+// The probe's figure: `figure` compares the area with and without what
+// the probe takes away.
+double measure(const Probe &probe, double (*figure)(const QImage &, const QImage &))
+{
+    probe.before();
+    const QImage with = Contrast::grab(probe.area);
+    QImage without;
+    if (probe.blank) {
+        probe.blank();
+        without = Contrast::grab(probe.area);
+    } else {
+        without = withoutText(with, probe.rows);
+    }
+    probe.restore();
+    return figure(with, without);
+}
+
+// The widgets of a window that the user sees and can use, the window first.
+QList<QWidget *> shownWidgets(QWidget *window)
+{
+    QList<QWidget *> shown{window};
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && w->window() == window)
+            shown.append(w);
+    return shown;
+}
+
+// A text that does not fit its width in its font.
+std::optional<QString> clipped(QWidget *w)
+{
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() && label->pixmap().isNull())
+        text = label->text();
+    else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        text = static_cast<QAbstractButton *>(w)->text();
+    if (text.isEmpty() || w->sizeHint().width() <= w->width())
+        return std::nullopt;
+    return QStringLiteral("%1 needs %2 pixels, has %3")
+        .arg(describe(w, text))
+        .arg(w->sizeHint().width())
+        .arg(w->width());
+}
+
+const QStringList pages{"Ur", "Nedtællingsalarm", "Alarmer", "Ny alarm", "Kalender", "Egenskaber"};
+const QStringList windows{"Alarm", "Dokumentvisning", "Designs", "Spørgsmål", "Struktur", "Søg", "Historik"};
+
+} // namespace
+
+class TestKontrast : public QObject
+{
+    Q_OBJECT
+
+    std::optional<MessageRecorder> messages;
+
+    // Shows the window or page of a row and gives its window.
+    QWidget *show(const QString &name)
+    {
+        if (const int page = pages.indexOf(name); page >= 0) {
+            egenskabsform->egenskabsBog->setCurrentIndex(page);
+            return egenskabsform;
+        }
+        if (name == "Alarm")
+            return alarmform;
+        if (name == "Dokumentvisning")
+            return tekstform;
+        if (name == "Designs")
+            return gemhentform;
+        if (name == "Spørgsmål")
+            return spmForm;
+        if (name == "Struktur" || name == "Søg") {
+            infoform->infoBog->setCurrentIndex(name == "Søg" ? 1 : 0);
+            return infoform;
+        }
+        return urlform;
+    }
+
+    void addRows()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("window");
+        for (const QString &style : Styles::names())
+            for (const QString &window : pages + windows)
+                QTest::newRow(qPrintable(style + " / " + window)) << style << window;
+    }
+
+    // Chooses the row's style as the user does, on the page "Egenskaber",
+    // and shows the row's window or page, active.
+    QWidget *showRow()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, window);
+        QComboBox *styles = egenskabsform->designBox;
+        styles->setCurrentIndex(styles->findText(style));
+        Q_EMIT styles->activated(styles->currentIndex());
+        if (Styles::current() != style)
+            return nullptr;
+        QWidget *w = show(window);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TWebBrowser::setEngineFactory(FakeBrowser::make);
+        DataFolder::setLoginNameOverride(QStringLiteral("anna"));
+        Clock::setFake(nu);
+        messages.emplace();
+        const QString data = testHome() + "/Kronumappe";
+        QDir(data).removeRecursively();
+        installHelpBook();
+        for (const char *name : {"DingDong", "Klokkespil", "Ring"})
+            QVERIFY(writeFile(data + "/Alarmlydfiler/" + name + ".wav", "RIFF"));
+        CreateForms();
+
+        // The windows as a user meets them: lists with rows, editors and
+        // viewers with text, the alarm window with its message. Text of no
+        // colour of its own wherever a document shows.
+        QTextDocument plain;
+        plain.setPlainText(QStringLiteral("Husk at vande blomsterne"));
+        const QString alarmText = mainform->alarmTekster + "0000-00-00-07-30.txt";
+        QVERIFY(writeFile(alarmText, RichText::write(&plain)));
+        QVERIFY(TextFile::write(mainform->alarmDir + "0000-00-00-07-30.txt",
+                                {"0000", "00", "00", "07", "30", "0", "2", "3", "Morgen", alarmText,
+                                 mainform->alarmDir + "0000-00-00-07-30.txt"}));
+        egenskabsform->sbUdskrivAlle->click();
+        egenskabsform->alarmMemoNy->setPlainText(QStringLiteral("Husk at vande blomsterne"));
+        egenskabsform->alarmMemo->setPlainText(QStringLiteral("Pausen er slut"));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Morgen"), alarmText));
+
+        // A diary of a heading ("O") and body text ("T"), saved and shown.
+        egenskabsform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(egenskabsform));
+        egenskabsform->NyMappeKnap->click();
+        QTextEdit *kTekst = egenskabsform->kTekst;
+        kTekst->setPlainText(QStringLiteral("Mandag\nMøde med Anna klokken ti om haven og vejret."));
+        QTextCursor cursor(kTekst->document());
+        cursor.select(QTextCursor::BlockUnderCursor);
+        kTekst->setTextCursor(cursor);
+        egenskabsform->aOverskriftK->trigger();
+        cursor.movePosition(QTextCursor::NextBlock);
+        cursor.select(QTextCursor::BlockUnderCursor);
+        kTekst->setTextCursor(cursor);
+        egenskabsform->aTekstK->trigger();
+        kTekst->moveCursor(QTextCursor::Start);
+        egenskabsform->kEdit->setText(QStringLiteral("Dagbog"));
+        egenskabsform->kalenderside->aGemRtfExecute();
+        QCOMPARE(egenskabsform->dokuBox->count(), 1);
+        QCOMPARE(tekstform->windowTitle(), QStringLiteral("Dagbog"));
+
+        QVERIFY(egenskabsform->gemUrDesign(mainform->GemHentDir + "Solen.txt"));
+        gemhentform->loadFiler();
+        spmForm->setSpm(mainform->GemHentDir + "Solen.txt", 1);
+        QVERIFY(infoform->goToInfo(QString()));
+        fakeBrowser()->complete();
+        QVERIFY(infoform->goToInfo(QStringLiteral("Ny alarm")));
+        fakeBrowser()->complete();
+        infoform->FindTekst(QStringLiteral("alarm"));
+    }
+    void cleanupTestCase()
+    {
+        DestroyForms();
+        messages.reset();
+        Clock::useSystem();
+        DataFolder::setLoginNameOverride(std::nullopt);
+    }
+
+    // Every text of every window and page, in every style, stands out from
+    // what it is drawn on by 4.5:1, every picture of a button by 3:1;
+    // what is disabled is exempt.
+    void readable_data() { addRows(); }
+    void readable()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, window);
+        QWidget *w = showRow();
+        QVERIFY(w);
+        QStringList faint;
+        const auto check = [&](const std::optional<Probe> &probe, auto figure, double needs, const char *kind) {
+            if (!probe)
+                return;
+            const double ratio = measure(*probe, figure);
+            if (ratio < needs)
+                faint << QStringLiteral("%1 %2 %3:1").arg(probe->what, QLatin1String(kind)).arg(ratio, 0, 'f', 2);
+        };
+        for (QWidget *child : shownWidgets(w)) {
+            check(textProbe(child), Contrast::text, textNeeds, "text");
+            check(pictureProbe(child), Contrast::picture, pictureNeeds, "picture");
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(style + " / " + window + ": " + faint.join(QStringLiteral("; "))));
+    }
+
+    // Labels, check boxes and radio buttons show their whole text.
+    void labelsFit_data() { addRows(); }
+    void labelsFit()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, window);
+        QWidget *w = showRow();
+        QVERIFY(w);
+        QStringList cut;
+        for (QWidget *child : shownWidgets(w))
+            if (const auto c = clipped(child))
+                cut << *c;
+        QVERIFY2(cut.isEmpty(), qPrintable(style + " / " + window + ": " + cut.join(QStringLiteral("; "))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    Contrast::drawTextWithoutAntialiasing();
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    TestKontrast tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_kontrast.moc"
