@@ -29,7 +29,7 @@ namespace RichText {
 inline constexpr int ParagraphLimit = 100'000;
 inline constexpr int CharacterLimit = 4'000'000;
 // Changes of format: each costs Qt more than a character does.
-inline constexpr int FormatRunLimit = 500'000;
+inline constexpr int FormatRunLimit = 200'000;
 // Qt lays out a paragraph in one go, the program waiting meanwhile.
 inline constexpr int ParagraphCharacterLimit = 20'000;
 // The longest word: characters between two places where a line may break.

@@ -1251,7 +1251,7 @@ std::optional<QString> plainText(const QByteArray &bytes, int halfPoints)
 {
     const QString decoded = TextFile::decode(bytes);
     QString text;
-    text.reserve(decoded.size());
+    text.reserve(std::min<qsizetype>(decoded.size(), RichText::CharacterLimit + RichText::ParagraphLimit));
     Budget budget;
     qsizetype lineStart = 0;
     // Each line is measured at its end, so that reading stops at the first
