@@ -3,13 +3,14 @@
 #include "main.h"
 
 #include "platform/messages.h"
-#include "platform/richtext.h"
+#include "platform/richedit.h"
 #include "platform/windowgeometry.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 
 Talarmform *alarmform = nullptr;
 
@@ -31,6 +32,8 @@ Talarmform::Talarmform(QWidget *parent) : QWidget(parent)
     lukKnap->setIcon(mainform->ImageList.value(0));
     lukKnap->setLayoutDirection(Qt::RightToLeft);
     connect(lukKnap, &QPushButton::clicked, this, &Talarmform::lukKnapClick);
+    m_tekstFont = Memo->font();
+    m_tekstPalette = Memo->palette();
     FormCreate();
 }
 
@@ -59,18 +62,24 @@ bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
     show();
     raise();
     activateWindow();
-    if (!RichText::load(Memo->document(), aFilename)) {
+    // The message in a document of its own, in the window's font and
+    // colours: nothing of a countdown's text or an earlier message stays.
+    Memo->setFont(m_tekstFont);
+    Memo->setPalette(m_tekstPalette);
+    const qreal indent = 6.0 * Memo->logicalDpiX() / 72.0;
+    const auto indryk = [indent](QTextDocument *document) {
+        // Every paragraph's first line indented by 6 points.
+        QTextCursor alt(document);
+        alt.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        alt.mergeBlockFormat(format);
+    };
+    if (!RichEdit::load(Memo, aFilename, nullptr, indryk)) {
         ShowMessage(QStringLiteral(" Der er opstået en fejl. \r Der kan være en fil, der ikke blev fundet. "));
         close();
         return false;
     }
-    // Every paragraph's first line indented by 6 points.
-    QTextCursor alt(Memo->document());
-    alt.select(QTextCursor::Document);
-    QTextBlockFormat indryk;
-    indryk.setTextIndent(6.0 * Memo->logicalDpiX() / 72.0);
-    alt.mergeBlockFormat(indryk);
-    Memo->moveCursor(QTextCursor::Start);
     Memo->setFocus();
     QCoreApplication::processEvents();
     // Enter or Space closes the window.
@@ -81,9 +90,18 @@ bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
     return true;
 }
 
+void Talarmform::visTekst(const QString &tekst, const QFont &font, const QColor &farve)
+{
+    Memo->setFont(font);
+    QPalette palette = m_tekstPalette;
+    palette.setColor(QPalette::Text, farve);
+    Memo->setPalette(palette);
+    RichEdit::setPlainText(Memo, tekst);
+}
+
 void Talarmform::lukKnapClick()
 {
     setWindowTitle(QStringLiteral("Alarm"));
-    Memo->clear();
+    RichEdit::clear(Memo);
     close();
 }

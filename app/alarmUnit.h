@@ -2,6 +2,9 @@
 
 #include "ui_alarmUnit.h"
 
+#include <QColor>
+#include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 // The alarm window: the title and message of a fired alarm, with one
@@ -18,6 +21,9 @@ public:
     // file aFilename as its message; true then. A file that cannot be read
     // is reported, the window closes, and the result is false.
     bool showAlarm(const QString &aCaption, const QString &aFilename);
+    // The countdown's message: the text, plain, in the font and colour of
+    // the countdown page.
+    void visTekst(const QString &tekst, const QFont &font, const QColor &farve);
 
     // Writes the window geometry file; false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);
@@ -30,6 +36,9 @@ private:
     void lukKnapClick();
 
     QString optFilnavn;
+    // The message's font and colours of the form, for an alarm's message.
+    QFont m_tekstFont;
+    QPalette m_tekstPalette;
 };
 
 extern Talarmform *alarmform;

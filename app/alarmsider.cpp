@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
-#include "platform/richtext.h"
+#include "platform/richedit.h"
 #include "platform/styles.h"
 
 #include <QAction>
@@ -306,7 +306,7 @@ void Tegenskabsform::sbRedigerValgteClick()
     EditGentagelse->setText(QString::number(R.gentagelse));
     EditOverskrift->setText(R.overskrift);
     QString error;
-    if (!RichText::load(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
+    if (!RichEdit::load(alarmMemoNy, stier->tekstfilnavn, &error)) {
         ShowMessage(error);
         return;
     }
@@ -451,7 +451,8 @@ void Tegenskabsform::sbSide4PlayClick()
 void Tegenskabsform::sbNyAlarmClick()
 {
     EditOverskrift->clear();
-    alarmMemoNy->clear();
+    // A new text in the page's font, unformatted.
+    RichEdit::clear(alarmMemoNy);
     alarmtypeValgClick();
     sbGemAlarm->setEnabled(false);
 }

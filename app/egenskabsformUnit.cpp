@@ -688,12 +688,7 @@ void Tegenskabsform::visNedtaellingsTekst()
     if (m_alarmTitel.isEmpty())
         return;
     alarmform->setWindowTitle(m_alarmTitel);
-    QTextEdit *memo = alarmform->Memo;
-    memo->setFont(m_alarmFont);
-    QPalette palette = memo->palette();
-    palette.setColor(QPalette::Text, m_alarmFarve);
-    memo->setPalette(palette);
-    memo->setPlainText(m_alarmTekst);
+    alarmform->visTekst(m_alarmTekst, m_alarmFont, m_alarmFarve);
 }
 
 // A plain stopwatch, shown at once. A countdown or stopwatch alarm that ran

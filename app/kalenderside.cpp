@@ -15,6 +15,7 @@
 #include "platform/listrows.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/richedit.h"
 #include "platform/richtext.h"
 #include "platform/styles.h"
 #include "platform/trash.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QValidator>
 
 namespace {
@@ -108,7 +110,7 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
     // "Gem" while the text has unsaved changes, "Slet" while a document is chosen.
     aGemRtf->setEnabled(false);
     aSletRtf->setEnabled(false);
-    connect(f->kTekst->document(), &QTextDocument::modificationChanged, aGemRtf, &QAction::setEnabled);
+    foelgDokument();
     connect(f->dokuBox, &QListWidget::currentRowChanged, aSletRtf, [this](int row) { aSletRtf->setEnabled(row >= 0); });
 
     f->visKnap->setIcon(Styles::standardPicture(QStyle::SP_FileDialogContentsView));
@@ -405,12 +407,22 @@ void TKalenderside::dokuBoxDblClick()
         return;
     }
     QString error;
-    if (!RichText::load(f->kTekst->document(), Filnavn, &error)) {
+    if (!RichEdit::load(f->kTekst, Filnavn, &error)) {
         ShowMessage(error);
         return;
     }
+    foelgDokument();
     f->kEdit->setText(dokumentNavn(row));
     f->kTekst->document()->setModified(false);
+}
+
+// "Gem" follows the modified flag of the editor's document, also of one
+// the editor has been given since.
+void TKalenderside::foelgDokument()
+{
+    QTextDocument *dokument = f->kTekst->document();
+    connect(dokument, &QTextDocument::modificationChanged, aGemRtf, &QAction::setEnabled, Qt::UniqueConnection);
+    aGemRtf->setEnabled(dokument->isModified());
 }
 
 void TKalenderside::dokuBoxKeyPress(QChar key)
@@ -436,7 +448,9 @@ void TKalenderside::NyKnapKClick()
     if (!maaErstatte())
         return;
     f->kEdit->clear();
-    f->kTekst->clear();
+    // A new text in the editor's font, unformatted.
+    RichEdit::clear(f->kTekst);
+    foelgDokument();
     f->kTekst->document()->setModified(false);
     Filnavn.clear();
 }

@@ -89,6 +89,8 @@ private:
     void dokuBoxKeyPress(QChar key);
     // May the editor's text be replaced? Asks when it holds unsaved changes.
     bool maaErstatte();
+    // Binds "Gem" to the editor's document.
+    void foelgDokument();
     bool sletFil(const QString &path, bool papirkurv);
 
     Tegenskabsform *f;

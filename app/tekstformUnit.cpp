@@ -6,7 +6,7 @@
 
 #include "platform/actionlink.h"
 #include "platform/fonts.h"
-#include "platform/richtext.h"
+#include "platform/richedit.h"
 #include "platform/windowgeometry.h"
 
 #include <QAction>
@@ -120,22 +120,10 @@ void Ttekstform::opdaterHandlinger()
 // then shows: a shown document would be laid out anew at every step.
 bool Ttekstform::visFil(const QString &path)
 {
-    auto *document = new QTextDocument(infoTekst);
-    document->setUndoRedoEnabled(false);
-    document->setDefaultFont(infoTekst->document()->defaultFont());
-    const bool read = RichText::load(document, path);
-    if (read)
-        indryk(document);
-    else
-        document->clear();
-    // The editor frees its first document itself; those made here are
-    // freed here.
-    QTextDocument *old = infoTekst->document()->parent() == infoTekst ? infoTekst->document() : nullptr;
-    infoTekst->setDocument(document);
-    delete old;
-    infoTekst->moveCursor(QTextCursor::Start);
-    infoTekst->ensureCursorVisible();
-    return read;
+    if (RichEdit::load(infoTekst, path, nullptr, indryk))
+        return true;
+    RichEdit::clear(infoTekst);
+    return false;
 }
 
 void Ttekstform::loadInfoTekst()

@@ -10,12 +10,11 @@ namespace RichText {
 bool load(QTextDocument *document, const QString &path, QString *error)
 {
     const auto bytes = TextFile::readBytes(path, FileLimit);
-    if (!bytes) {
+    if (!bytes || !read(document, *bytes)) {
         if (error)
             *error = QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    read(document, *bytes);
     return true;
 }
 

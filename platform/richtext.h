@@ -23,18 +23,42 @@ class QTextDocument;
 // page break right after a paragraph mark adds no paragraph.
 namespace RichText {
 
+// What one document may hold, so that reading and showing it take seconds
+// and a few hundred MB at most; a document a person writes stays far below.
+// The reader stops at the first limit passed.
+inline constexpr int ParagraphLimit = 100'000;
+inline constexpr int CharacterLimit = 4'000'000;
+// Changes of format: each costs Qt more than a character does.
+inline constexpr int FormatRunLimit = 200'000;
+// Qt lays out a paragraph in one go, the program waiting meanwhile.
+inline constexpr int ParagraphCharacterLimit = 20'000;
+// The longest word: characters between two places where a line may break.
+// Qt lays out a longer one in time that grows with its square.
+inline constexpr int WordLimit = 1'000;
+// Qt 6.4 stops laying out a document taller than 8,388,607 pixels, and the
+// program with it. The reader estimates the height at the line width of the
+// narrowest editor: a character 0.55 of its size wide (a tab 80 pixels), a
+// line 1.2 of the largest size in its paragraph high, the paragraph's
+// indents taken from the line. Large text and wide indents so count for
+// more than the plain limits above.
+inline constexpr int EstimateLineWidth = 228;
+inline constexpr double HeightLimit = 4'000'000;
+
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a
-// byte-order mark says otherwise). Damaged RTF keeps the text that could be
-// read. The undo history is cleared and the document is left unmodified.
-void read(QTextDocument *document, const QByteArray &bytes);
+// byte-order mark says otherwise); plain text is measured in the document's
+// default font. Damaged RTF keeps the text that could be read. False, with
+// the document left empty, when the document would pass a limit above. The
+// undo history is cleared and the document is left unmodified.
+bool read(QTextDocument *document, const QByteArray &bytes);
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
 // any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);
 
 // The same on files; false (with a Danish message naming the file) when the
-// file cannot be read or written. Only a regular file of at most FileLimit
-// bytes is read (links are followed); writing is whole or not at all.
+// file cannot be read or written, or holds more than a document may. Only a
+// regular file of at most FileLimit bytes is read (links are followed);
+// writing is whole or not at all.
 inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
 bool load(QTextDocument *document, const QString &path, QString *error = nullptr);
 bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);

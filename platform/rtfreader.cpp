@@ -1,20 +1,25 @@
 // The RTF reader behind RichText::read: one pass over the bytes with an
 // explicit group stack (no recursion, so no depth of nesting can exhaust the
-// call stack), building the document through a QTextCursor.
+// call stack), building the document through a QTextCursor one whole
+// paragraph at a time, and stopping once the document would pass one of
+// the limits in richtext.h.
 #include "richtext.h"
 #include "cp1252.h"
 #include "textfiles.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -297,6 +302,94 @@ bool isBulletText(const QString &text)
     }
 }
 
+// The longest stretch of a paragraph's text between two places where Qt
+// may break a line, blanks at its end left out.
+qsizetype longestWord(const QString &text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = breaks.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        qsizetype word = end;
+        while (word > start && text.at(word - 1).isSpace())
+            --word;
+        longest = std::max(longest, word - start);
+        start = end;
+    }
+    return longest;
+}
+
+// What a document costs so far, against the limits of richtext.h. Text is
+// given run by run, at its size in half points; each paragraph then ends
+// with its indents.
+class Budget
+{
+public:
+    // False once a limit is passed.
+    bool text(QStringView s, int halfPoints)
+    {
+        ++m_runs;
+        m_characters += s.size();
+        m_paragraphCharacters += s.size();
+        m_largest = std::max(m_largest, halfPoints);
+        qsizetype tabs = 0;
+        for (const QChar c : s) {
+            if (c == u'\t') {
+                ++tabs;
+                m_word = 0;
+            } else if (c == u' ' || c == QChar::LineSeparator) {
+                m_word = 0;
+            } else if (++m_word > RichText::WordLimit) {
+                m_longWord = true;
+            }
+        }
+        m_width += double(s.size() - tabs) * charWidth(halfPoints) + double(tabs) * TabWidth;
+        return m_characters <= RichText::CharacterLimit && m_runs <= RichText::FormatRunLimit
+               && m_paragraphCharacters <= RichText::ParagraphCharacterLimit;
+    }
+
+    // The end of a paragraph whose mark has the size markHalfPoints; its
+    // indents in pixels. text() gives the paragraph's text, asked for only
+    // when it may hold a word beyond the limit.
+    template <typename Text>
+    bool paragraph(int markHalfPoints, double left, double right, double first, Text text)
+    {
+        const int largest = std::max(m_largest, markHalfPoints);
+        const double room = std::max(charWidth(largest), RichText::EstimateLineWidth - std::max(0.0, left)
+                                                              - std::max(0.0, right));
+        const double lines = std::max(1.0, std::ceil((m_width + std::max(0.0, first)) / room));
+        m_height += lines * 1.2 * em(largest);
+        const bool longWord = m_longWord;
+        m_largest = 0;
+        m_width = 0;
+        m_paragraphCharacters = 0;
+        m_word = 0;
+        m_longWord = false;
+        return ++m_paragraphs <= RichText::ParagraphLimit && m_height <= RichText::HeightLimit
+               && !(longWord && longestWord(text()) > RichText::WordLimit);
+    }
+
+private:
+    static constexpr double TabWidth = 80;
+    // A size in half points as pixels at 96 per inch.
+    static double em(int halfPoints) { return std::max(1, halfPoints) * 2.0 / 3.0; }
+    static double charWidth(int halfPoints) { return 0.55 * em(halfPoints); }
+
+    qint64 m_characters = 0;
+    qint64 m_runs = 0;
+    int m_paragraphs = 0;
+    double m_height = 0;
+    // The paragraph so far.
+    qsizetype m_paragraphCharacters = 0;
+    int m_largest = 0;
+    double m_width = 0;
+    qsizetype m_word = 0;
+    bool m_longWord = false;
+};
+
 class Reader
 {
 public:
@@ -307,7 +400,9 @@ public:
         m_stack.emplace_back(); // the state outside every group
     }
 
-    void run()
+    // False when the document would pass a limit; it then holds what was
+    // read before.
+    bool run()
     {
         while (m_p < m_end && !m_done) {
             if (m_skipping) {
@@ -337,6 +432,7 @@ public:
             }
         }
         finish();
+        return !m_overLimit;
     }
 
 private:
@@ -746,7 +842,7 @@ private:
         case Kw::Break:
             // Right after a paragraph mark, or before any text, there is no
             // paragraph to end.
-            if (s.dest == Dest::Text && (!m_run.isEmpty() || !(m_blockPending || m_cursor.document()->isEmpty())))
+            if (s.dest == Dest::Text && (!m_run.isEmpty() || !m_runs.empty()))
                 paragraph();
             break;
         case Kw::Line:
@@ -784,8 +880,11 @@ private:
                 putChar(fromCodePage(c));
             return;
         }
+        // At most a paragraph's worth at a time, so that a paragraph beyond
+        // the limit is refused as soon as it is read.
         const char *start = m_p;
-        while (m_p < m_end && isPlainByte(*m_p))
+        const char *stop = m_p + std::min<qsizetype>(m_end - m_p, RichText::ParagraphCharacterLimit + 1);
+        while (m_p < stop && isPlainByte(*m_p))
             ++m_p;
         if (m_p == start) { // a control character outside the syntax
             ++m_p;
@@ -800,6 +899,8 @@ private:
         char16_t *out = reinterpret_cast<char16_t *>(m_run.data()) + old;
         for (const char *b = start; b < m_p; ++b)
             *out++ = fromCodePage(*b);
+        if (m_run.size() > RichText::ParagraphCharacterLimit)
+            flush();
     }
 
     // --- text into its destination ----------------------------------------
@@ -850,6 +951,8 @@ private:
                 break;
             prepareRun();
             m_run += s;
+            if (m_run.size() > RichText::ParagraphCharacterLimit)
+                flush();
             break;
         case Dest::FontTable:
             for (const QChar c : s) {
@@ -876,6 +979,8 @@ private:
         case Dest::PnText:
         case Dest::ListText:
             m_listText += s;
+            if (m_listText.size() > RichText::ParagraphCharacterLimit)
+                overLimit();
             break;
         case Dest::Pn:
             break;
@@ -944,60 +1049,84 @@ private:
         m_runProps = props;
     }
 
+    // A run of text joins the paragraph, which goes into the document
+    // whole at its mark.
     void flush()
     {
-        if (m_run.isEmpty())
+        if (m_run.isEmpty() || m_overLimit)
             return;
-        startBlock();
-        m_cursor.insertText(m_run, charFormat(m_runProps));
-        m_run.resize(0);
-    }
-
-    // A paragraph mark opens the next block only when something follows it,
-    // so the mark at the end of the document adds no empty line.
-    void startBlock()
-    {
-        if (!m_blockPending)
+        if (!m_budget.text(m_run, m_runProps.halfPoints)) {
+            overLimit();
             return;
-        m_blockPending = false;
-        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        }
+        m_runs.push_back({std::move(m_run), m_runProps});
+        m_run = QString();
     }
 
     void paragraph()
     {
         resolveSurrogate();
         flush();
-        startBlock();
         endParagraph();
-        m_blockPending = true;
     }
 
-    // Gives the current block the paragraph's format.
+    // The paragraph as one block: its format and that of its mark, then
+    // its runs. The mark at the end of the document adds no empty line, as
+    // the next block is only made for the next paragraph.
     void endParagraph()
     {
+        if (m_overLimit)
+            return;
         const ParaProps &pp = top().para;
         const bool bullet =
             pp.pn == PnKind::Bullet || (pp.pn != PnKind::Numbered && isBulletText(m_listText));
-        const QTextCharFormat markFormat = charFormat(shown(top()));
+        const CharProps mark = shown(top());
+        // A number (or other list text) without a list of ours is kept as
+        // text at the start of the paragraph.
+        if (!bullet && !m_listText.isEmpty()) {
+            if (!m_budget.text(m_listText, m_listTextProps.halfPoints)) {
+                overLimit();
+                return;
+            }
+            m_runs.insert(m_runs.begin(), {std::move(m_listText), m_listTextProps});
+        }
+        m_listText.clear();
+        const auto text = [this] {
+            QString all;
+            for (const Run &r : m_runs)
+                all += r.text;
+            return all;
+        };
+        const auto px = [](int twips) { return twips / RichText::TwipsPerPixel; };
+        if (!m_budget.paragraph(mark.halfPoints, px(pp.left), px(pp.right), px(pp.first), text)) {
+            overLimit();
+            return;
+        }
 
         QTextBlockFormat bf;
         if (pp.alignment != Qt::AlignLeft)
             bf.setAlignment(pp.alignment);
         if (pp.left)
-            bf.setLeftMargin(pp.left / RichText::TwipsPerPixel);
+            bf.setLeftMargin(px(pp.left));
         if (pp.right)
-            bf.setRightMargin(pp.right / RichText::TwipsPerPixel);
+            bf.setRightMargin(px(pp.right));
         if (bullet) {
             bf.setProperty(RichText::BulletFirstIndentProperty, pp.first);
             if (pp.first > 0)
-                bf.setTextIndent(pp.first / RichText::TwipsPerPixel);
+                bf.setTextIndent(px(pp.first));
         } else if (pp.first) {
-            bf.setTextIndent(pp.first / RichText::TwipsPerPixel);
+            bf.setTextIndent(px(pp.first));
         }
         if (!pp.tabs.isEmpty())
             bf.setTabPositions(pp.tabs);
-        m_cursor.setBlockFormat(bf);
-        m_cursor.setBlockCharFormat(markFormat);
+        const QTextCharFormat markFormat = charFormat(mark);
+        if (m_firstBlock) {
+            m_firstBlock = false;
+            m_cursor.setBlockFormat(bf);
+            m_cursor.setBlockCharFormat(markFormat);
+        } else {
+            m_cursor.insertBlock(bf, markFormat);
+        }
 
         if (bullet) {
             if (m_list && m_list == m_cursor.block().previous().textList()) {
@@ -1010,22 +1139,26 @@ private:
             }
         } else {
             m_list = nullptr;
-            // A number (or other list text) without a list of ours is kept
-            // as text at the start of the paragraph.
-            if (!m_listText.isEmpty()) {
-                QTextCursor start(m_cursor.block());
-                start.insertText(m_listText, charFormat(m_listTextProps));
-            }
         }
-        m_listText.clear();
+        for (const Run &r : m_runs)
+            m_cursor.insertText(r.text, charFormat(r.props));
+        m_runs.clear();
     }
 
+    // Text after the last paragraph mark is a paragraph of its own; a
+    // document without a mark is one paragraph, empty or not.
     void finish()
     {
         m_highSurrogate = 0; // half a character at the end is dropped
         flush();
-        if (!m_blockPending)
+        if (!m_runs.empty() || m_firstBlock)
             endParagraph();
+    }
+
+    void overLimit()
+    {
+        m_overLimit = true;
+        m_done = true;
     }
 
     QTextCharFormat charFormat(const CharProps &c)
@@ -1092,10 +1225,18 @@ private:
     QString m_listText;
     CharProps m_listTextProps;
 
+    struct Run
+    {
+        QString text;
+        CharProps props;
+    };
     QString m_run;
     CharProps m_runProps;
-    bool m_blockPending = false;
+    std::vector<Run> m_runs; // the paragraph so far
+    bool m_firstBlock = true; // the document's first block is still to be filled
     QTextList *m_list = nullptr;
+    Budget m_budget;
+    bool m_overLimit = false;
 
     CharProps m_lastProps;
     QTextCharFormat m_lastFormat;
@@ -1104,50 +1245,78 @@ private:
 
 // Plain text: CR, LF and CR LF end a paragraph. Control characters (but
 // the tab), object and frame markers carry no text and are left out, as in
-// RTF; half a surrogate pair becomes the replacement character.
-QString plainText(const QByteArray &bytes)
+// RTF; half a surrogate pair becomes the replacement character. Nothing
+// when the text, in a font of the size halfPoints, passes a limit.
+std::optional<QString> plainText(const QByteArray &bytes, int halfPoints)
 {
     const QString decoded = TextFile::decode(bytes);
     QString text;
-    text.reserve(decoded.size());
+    text.reserve(std::min<qsizetype>(decoded.size(), RichText::CharacterLimit + RichText::ParagraphLimit));
+    Budget budget;
+    qsizetype lineStart = 0;
+    // Each line is measured at its end, so that reading stops at the first
+    // limit passed.
+    const auto endLine = [&] {
+        const QStringView line = QStringView(text).mid(lineStart);
+        const auto lineText = [line] { return line.toString(); };
+        lineStart = text.size() + 1;
+        return budget.text(line, halfPoints) && budget.paragraph(halfPoints, 0, 0, 0, lineText);
+    };
     const qsizetype n = decoded.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = decoded.at(i).unicode();
-        if (c == u'\r') {
-            if (i + 1 < n && decoded.at(i + 1) == u'\n')
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && decoded.at(i + 1) == u'\n')
                 ++i;
+            if (!endLine())
+                return std::nullopt;
             text += u'\n';
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
             text += decoded.at(i);
             text += decoded.at(++i);
         } else if (QChar::isSurrogate(c)) {
             text += QChar(0xFFFD);
-        } else if ((c >= 0x20 || c == u'\t' || c == u'\n') && !isNoText(c)) {
+        } else if ((c >= 0x20 || c == u'\t') && !isNoText(c)) {
             text += QChar(c);
         }
+        if (text.size() - lineStart > RichText::ParagraphCharacterLimit)
+            return std::nullopt;
     }
+    if (!endLine())
+        return std::nullopt;
     return text;
+}
+
+int halfPoints(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? qRound(font.pointSizeF() * 2) : qRound(font.pixelSize() * 1.5);
 }
 
 } // namespace
 
 namespace RichText {
 
-void read(QTextDocument *document, const QByteArray &bytes)
+bool read(QTextDocument *document, const QByteArray &bytes)
 {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
+    bool whole = true;
     if (!bytes.startsWith("{\\rtf")) {
-        document->setPlainText(plainText(bytes));
+        const auto text = plainText(bytes, halfPoints(document->defaultFont()));
+        whole = text.has_value();
+        document->setPlainText(text.value_or(QString()));
     } else {
         document->clear();
         QTextCursor edit(document);
         edit.beginEditBlock();
-        Reader(document, bytes).run();
+        whole = Reader(document, bytes).run();
         edit.endEditBlock();
+        if (!whole)
+            document->clear();
     }
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
+    return whole;
 }
 
 } // namespace RichText

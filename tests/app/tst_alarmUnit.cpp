@@ -5,6 +5,7 @@
 #include "main.h"
 
 #include "platform/datafolder.h"
+#include "platform/richtext.h"
 
 #include <QDir>
 #include <QTextBlock>
@@ -81,8 +82,18 @@ private Q_SLOTS:
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Kaffe"));
     }
 
+    // A text file that is missing or holds more than a document may.
+    void missingTextFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("more than a document may hold") << QByteArray(RichText::ParagraphLimit, '\n');
+    }
     void missingTextFile()
     {
+        QFETCH(QByteArray, bytes);
+        if (!bytes.isEmpty())
+            QVERIFY(writeFile(textFile(), bytes));
         const bool shown = alarmform->showAlarm(QStringLiteral("Blomster"), textFile());
         QVERIFY(!shown);
         QCOMPARE(messages->messages,

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "app/redigering.h"
 #include "app/spmsvar.h"
 
 #include "egenskabsformUnit.h"
@@ -369,6 +370,29 @@ private Q_SLOTS:
         QVERIFY(!f->sbGemAlarm->isEnabled());
         f->alarmMemoNy->insertPlainText("x");
         QVERIFY(f->sbGemAlarm->isEnabled());
+    }
+
+    // After "Rediger" the editor goes on with the alarm's text.
+    void editedTextGoesOnInTheEditor()
+    {
+        Tegenskabsform *f = egenskabsform;
+        writeAlarm("0000-00-00-07-30.txt", 0, "Morgen", formateretTekst);
+        f->egenskabsBog->setCurrentWidget(f->side3);
+        f->sbUdskrivAlle->click();
+        selectRow(0);
+        f->sbRedigerValgte->click();
+        focusEditor(f->side4, f->alarmMemoNy);
+        checkLoadedEditor(f->alarmMemoNy, f->FontName, f->SizBox, [f] { return f->sbGemAlarm->isEnabled(); });
+    }
+
+    // "Ny" after a bold red text: the text typed next is in the page's font.
+    void newStartsInThePagesFont()
+    {
+        Tegenskabsform *f = egenskabsform;
+        focusEditor(f->side4, f->alarmMemoNy);
+        checkFreshTextUnformatted(f->alarmMemoNy, [f] { f->sbNyAlarm->click(); });
+        QCOMPARE(f->alarmMemoNy->font().family(), QString("Courier New"));
+        QCOMPARE(f->alarmMemoNy->font().pointSize(), 10);
     }
 
     void savingRebuildsTodaysTable()

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "app/redigering.h"
 #include "app/spmsvar.h"
 
 #include "egenskabsformUnit.h"
@@ -516,6 +517,23 @@ private Q_SLOTS:
         QCOMPARE(listed(), QStringList{"Aftale"});
     }
 
+    // A document beyond what one may hold gets the read message; the
+    // editor keeps its text.
+    void openADocumentBeyondTheLimits()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        const QByteArray marks = QByteArray("\\par ").repeated(RichText::ParagraphLimit + 1);
+        QVERIFY(writeFile(folder + "/Dagbog.rtf", "{\\rtf1 " + marks + "}"));
+        egenskabsform->setMappe(true);
+        typeDocument("Udkast", "Skrevet");
+        egenskabsform->kTekst->document()->setModified(false);
+        MessageRecorder messages;
+        pressEnterInList();
+        QCOMPARE(messages.messages, QStringList{"Filen \"" + folder + "/Dagbog.rtf\" kunne ikke læses."});
+        QCOMPARE(egenskabsform->kTekst->toPlainText(), QString("Skrevet"));
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Udkast"));
+    }
+
     void nyt()
     {
         typeDocument("Udkast", "Skrevet");
@@ -530,6 +548,28 @@ private Q_SLOTS:
         // Unchanged: no question.
         egenskabsform->NyKnapK->click();
         QVERIFY(!spmForm->isVisible());
+    }
+
+    // An opened document goes on in the editor, "Gem" following its changes.
+    void openedDocumentGoesOnInTheEditor()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(writeFile(folder + "/Aftale.rtf", formateretTekst));
+        egenskabsform->setMappe(true);
+        pressEnterInList();
+        focusEditor(egenskabsform->side5, egenskabsform->kTekst);
+        checkLoadedEditor(egenskabsform->kTekst, egenskabsform->kFontName, egenskabsform->kSizBox,
+                          [] { return egenskabsform->GemKnapK->isEnabled(); });
+    }
+
+    // "Nyt" after a bold red text: the text typed next is in the editor's font.
+    void nytStartsInTheEditorsFont()
+    {
+        focusEditor(egenskabsform->side5, egenskabsform->kTekst);
+        checkFreshTextUnformatted(egenskabsform->kTekst, [] {
+            answerNextQuestion(Svar::Ja);
+            egenskabsform->NyKnapK->click();
+        });
     }
 
     // --- "Slet" ---

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 #include "soundrecorder.h"
 
+#include "app/redigering.h"
+
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
 #include "kronu.h"
@@ -8,8 +10,11 @@
 
 #include "platform/clock.h"
 #include "platform/datafolder.h"
+#include "platform/richtext.h"
 
 #include <QDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <optional>
 
@@ -271,6 +276,64 @@ private Q_SLOTS:
         QVERIFY(alarmform->isVisible());
         QCOMPARE(alarmform->windowTitle(), QString("Æg"));
         QCOMPARE(alarmform->Memo->toPlainText(), QString("Tag æggene op"));
+    }
+
+    // A countdown's message after an alarm of bold red text, closed with
+    // "Luk" or with the close box, shows in the page's font, plain: on the
+    // screen exactly as without that alarm.
+    void countdownAfterAFormattedAlarm_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<bool>("luk");
+        QTest::newRow("no text, Luk") << QString() << true;
+        QTest::newRow("a text, the close box") << QStringLiteral("Tag æggene op") << false;
+    }
+    void countdownAfterAFormattedAlarm()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(bool, luk);
+        egenskabsform->sbNaA->click();
+        egenskabsform->sbNa14->click();
+        const auto countdownEnds = [&] {
+            startAlarm(0, 0, 1, QStringLiteral("Æg"), tekst);
+            tick();
+        };
+        countdownEnds();
+        QVERIFY(alarmform->isVisible());
+        const QImage alone = alarmform->Memo->viewport()->grab().toImage();
+        alarmform->close();
+
+        const QString fil = mainform->alarmTekster + "0000-00-00-10-00.txt";
+        QTextDocument rødFed;
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        format.setForeground(Qt::red);
+        format.setFontFamilies({QStringLiteral("Courier New")});
+        QTextCursor(&rødFed).insertText(QStringLiteral("Alarm!"), format);
+        QVERIFY(RichText::save(&rødFed, fil));
+        QVERIFY(alarmform->showAlarm(QStringLiteral("Rød"), fil));
+        QVERIFY(redPixels(alarmform->Memo) > 0);
+        if (luk)
+            alarmform->lukKnap->click();
+        else
+            alarmform->close();
+
+        countdownEnds();
+        QVERIFY(alarmform->isVisible());
+        QTextEdit *memo = alarmform->Memo;
+        QCOMPARE(memo->toPlainText(), tekst.isEmpty() ? QString("Ingen information!") : tekst);
+        QCOMPARE(memo->document()->defaultFont().family(), QString("Arial"));
+        QCOMPARE(memo->document()->defaultFont().pointSize(), 14);
+        for (int i = 1; i < memo->document()->characterCount(); ++i) {
+            QTextCursor c(memo->document());
+            c.setPosition(i);
+            QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+            QVERIFY(!c.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+            QVERIFY(!c.charFormat().hasProperty(QTextFormat::FontFamilies));
+        }
+        QCOMPARE(redPixels(memo), 0);
+        QVERIFY(darkPixels(memo) > 0);
+        QCOMPARE(memo->viewport()->grab().toImage(), alone);
     }
 
     void fontButtons_data()

@@ -710,6 +710,84 @@ private Q_SLOTS:
             QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
     }
 
+    // What one document may hold: a file just within a limit is read whole,
+    // one just beyond it is refused with the read message and leaves the
+    // document empty. The files are made here.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<int>("characters");
+        using namespace RichText;
+        const auto rtf = [](const QByteArray &body) { return "{\\rtf1 " + body + "}"; };
+        // Paragraphs of words of nine letters and a blank, `mark` after each.
+        const auto text = [](int paragraphs, int characters, const QByteArray &mark) {
+            return (QByteArray("abcdefghi ").repeated(characters / 10) + mark).repeated(paragraphs);
+        };
+        // A line of 12-point text is 1.2 * 16 pixels high, one of 72 points
+        // 1.2 * 96.
+        const int bigParagraphs = int(HeightLimit / (1.2 * 96));
+        // Indented by the whole line, every character takes a line of its own.
+        const int indentedParagraphs = int(HeightLimit / (10'000 * 1.2 * 16));
+        const QByteArray wholeLine = "\\li" + QByteArray::number(EstimateLineWidth * 15) + " ";
+        for (const int over : {0, 1}) {
+            const char *tag = over ? "just beyond" : "at the limit";
+            QTest::addRow("paragraphs, %s", tag)
+                << rtf(QByteArray("\\par ").repeated(ParagraphLimit + over)) << !over << ParagraphLimit << 0;
+            QTest::addRow("plain-text lines, %s", tag)
+                << QByteArray(ParagraphLimit - 1 + over, '\n') << !over << ParagraphLimit << 0;
+            QTest::addRow("characters, %s", tag)
+                << rtf(text(CharacterLimit / ParagraphCharacterLimit, ParagraphCharacterLimit, "\\par ")
+                       + (over ? "x" : ""))
+                << !over << CharacterLimit / ParagraphCharacterLimit << CharacterLimit;
+            QTest::addRow("characters of a paragraph, %s", tag)
+                << rtf(text(1, ParagraphCharacterLimit, "") + QByteArray(over, 'x')) << !over << 1
+                << ParagraphCharacterLimit;
+            QTest::addRow("characters of a plain-text line, %s", tag)
+                << text(1, ParagraphCharacterLimit, "") + QByteArray(over, 'x') << !over << 1
+                << ParagraphCharacterLimit;
+            QTest::addRow("a word, %s", tag) << rtf(QByteArray(WordLimit + over, 'x')) << !over << 1 << WordLimit;
+            QTest::addRow("words joined by no-break spaces, %s", tag)
+                << rtf(QByteArray(500, 'x') + "\\~" + QByteArray(WordLimit - 501 + over, 'x')) << !over << 1
+                << WordLimit;
+            // Runs of two formats, bold and plain, in 100 paragraphs.
+            QTest::addRow("changes of format, %s", tag)
+                << rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)
+                       + (over ? "z" : ""))
+                << !over << 100 << FormatRunLimit / 2 * 3;
+            QTest::addRow("72-point paragraphs, %s", tag)
+                << rtf("\\fs144 " + QByteArray("\\par ").repeated(bigParagraphs + over)) << !over << bigParagraphs
+                << 0;
+            QTest::addRow("paragraphs indented by the line, %s", tag)
+                << rtf(wholeLine + text(indentedParagraphs + over, 10'000, "\\par ")) << !over << indentedParagraphs
+                << indentedParagraphs * 10'000;
+        }
+        // A line may break between any two of them.
+        QTest::newRow("ideographs") << rtf(QByteArray("\\u20013?").repeated(5 * WordLimit)) << true << 1
+                                    << 5 * WordLimit;
+    }
+    void limits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(int, paragraphs);
+        QFETCH(int, characters);
+        QVERIFY(bytes.size() <= RichText::FileLimit);
+        const QString path = testHome() + "/grænser.rtf";
+        QVERIFY(writeFile(path, bytes));
+        QTextDocument doc;
+        QString error;
+        QCOMPARE(RichText::load(&doc, path, &error), whole);
+        if (whole) {
+            QCOMPARE(doc.blockCount(), paragraphs);
+            QCOMPARE(doc.characterCount() - doc.blockCount(), characters);
+        } else {
+            QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
+            QVERIFY(doc.isEmpty());
+        }
+    }
+
     // A full disk: the save fails and the old file stays byte for byte.
     void fullDiskKeepsOldFile()
     {
