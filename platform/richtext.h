@@ -40,7 +40,9 @@ inline constexpr int WordLimit = 1'000;
 // narrowest editor: a character 0.55 of its size wide (a tab 80 pixels), a
 // line 1.2 of the largest size in its paragraph high, the paragraph's
 // indents taken from the line. Large text and wide indents so count for
-// more than the plain limits above.
+// more than the plain limits above. The editors a user can make narrower
+// (the alarm window's, the viewer's) are kept at least 160 pixels wide, so
+// that a document within the limit stays below Qt's at any width.
 inline constexpr int EstimateLineWidth = 228;
 inline constexpr double HeightLimit = 4'000'000;
 

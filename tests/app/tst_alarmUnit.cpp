@@ -3,12 +3,14 @@
 #include "alarmUnit.h"
 #include "kronu.h"
 #include "main.h"
+#include "tekstformUnit.h"
 
 #include "platform/datafolder.h"
 #include "platform/richtext.h"
 
 #include <QDir>
 #include <QTextBlock>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -54,6 +56,29 @@ private Q_SLOTS:
         QCOMPARE(alarmform->lukKnap->icon().cacheKey(), mainform->ImageList.at(0).cacheKey());
         QCOMPARE(alarmform->lukKnap->layoutDirection(), Qt::RightToLeft);
         QVERIFY(!alarmform->isVisible());
+    }
+
+    // A document within the reader's limits stays below Qt's layout wall
+    // only in an editor that is not much narrower than the reader reckons:
+    // the windows a user can squeeze keep their editors wide enough.
+    void squeezedWindowKeepsItsEditorWide_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("alarm window") << QStringLiteral("alarmform");
+        QTest::newRow("document viewer") << QStringLiteral("tekstform");
+    }
+    void squeezedWindowKeepsItsEditorWide()
+    {
+        QFETCH(QString, window);
+        QWidget *form = window == u"alarmform" ? static_cast<QWidget *>(alarmform) : tekstform;
+        QTextEdit *editor = window == u"alarmform" ? alarmform->Memo : tekstform->infoTekst;
+        form->show();
+        form->resize(1, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
+        QVERIFY2(editor->width() >= 160, qPrintable(QStringLiteral("%1 form %2x%3 min %4x%5").arg(editor->width()).arg(form->width()).arg(form->height()).arg(form->minimumWidth()).arg(form->minimumHeight())));
+        QVERIFY(editor->viewport()->width() >= RichText::EstimateLineWidth / 2);
+        form->hide();
     }
 
     void showAlarmShowsTitleAndMessage()
