@@ -82,6 +82,33 @@ QSize leastClient(const QWidget *window)
     return window->minimumSize().expandedTo(window->minimumSizeHint());
 }
 
+// Where the X server has the window's client. Qt's own idea can lag
+// behind: a window made anew (a change of frame) may hear of the window
+// manager's placing only as a move relative to the frame it was put in.
+std::optional<QPoint> clientPlace(const QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId())
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->internalWinId()), root, 0, 0);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> reply(
+        xcb_translate_coordinates_reply(c, cookie, nullptr), free);
+    if (!reply)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+}
+
+// The client's place: a visible window's as the X server has it, else Qt's.
+QPoint clientTopLeft(const QWidget *window)
+{
+    if (window->isVisible())
+        if (const auto placed = clientPlace(window))
+            return *placed;
+    return window->geometry().topLeft();
+}
+
 // The frame margins as the window system tells them now: on X11 the ones
 // the window manager has told (_NET_FRAME_EXTENTS), null while it has told
 // none or the window has no native window (a hidden window may lose its
@@ -452,9 +479,9 @@ QRect frame(const QWidget *window)
         r = *hidden;
     } else if (frameless(window)) {
         // Qt may still count the frame the window had before.
-        r = window->geometry();
+        r = QRect(clientTopLeft(window), window->size());
     } else if (!ownMargins(window).isNull() || window->isVisible()) {
-        r = window->geometry().marginsAdded(margins);
+        r = QRect(clientTopLeft(window), window->size()).marginsAdded(margins);
     } else {
         // A window whose frame is not known (never shown) stands in the
         // frame that the other windows have, at the place it was given.
