@@ -10,7 +10,7 @@ start_xvfb() {
     for n in $(seq 150 400); do
         [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { DISPLAYNUM=$n; break; }
     done
-    Xvfb ":$DISPLAYNUM" -screen 0 1600x1200x24 -nolisten tcp &>/dev/null &
+    Xvfb ":$DISPLAYNUM" -screen 0 1600x1200x24 -nolisten tcp -noreset &>/dev/null &
     XVFB_PID=$!
     export DISPLAY=":$DISPLAYNUM"
     for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$DISPLAYNUM ] && break; sleep 0.05; done

@@ -41,9 +41,12 @@ bool XvfbSession::start(const QString &screen)
             continue;
         const QString display = QStringLiteral(":%1").arg(n);
         m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Without -noreset the server starts over each time its last client
+        // leaves (an xprop or xdotool call), and a client that comes then,
+        // the window manager or the clock, is refused or left waiting.
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {display, QStringLiteral("-screen"), QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp")});
+                      QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_xvfb.waitForStarted(5000))
             return false;
         const QDeadlineTimer deadline(10000);
@@ -177,18 +180,22 @@ bool XvfbSession::startWindowManager()
     m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_wm.setStandardOutputFile(QProcess::nullDevice());
     m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_wm.waitForStarted(5000))
+    // A loaded machine (the tests run side by side) can take long to start it.
+    if (!m_wm.waitForStarted(15000))
         return false;
     // The window manager is there once the root window names its check window.
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(30000);
+    QString check;
     while (!deadline.hasExpired() && m_wm.state() == QProcess::Running) {
-        const QString check = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        check = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         if (check.contains(QStringLiteral("window id"))) {
             windowManagerPid = m_wm.processId();
             return true;
         }
         QThread::msleep(50);
     }
+    qWarning("openbox on %s: %s, exit code %d; the root window says \"%s\"", qPrintable(m_display),
+             m_wm.state() == QProcess::Running ? "running" : "ended", m_wm.exitCode(), qPrintable(check));
     return false;
 }
 
