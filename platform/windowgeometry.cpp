@@ -148,6 +148,12 @@ qint64 surface(const QRect &r)
     return qint64(r.width()) * r.height();
 }
 
+// A rectangle taken as fromFile takes four numbers.
+QRect bounded(const QRect &r)
+{
+    return fromFile(r.left(), r.top(), qint64(r.right()) - r.left() + 1, qint64(r.bottom()) - r.top() + 1);
+}
+
 // The area a rectangle belongs to: the one it overlaps most, else the
 // nearest.
 QRect areaOf(const QRect &r, const QList<QRect> &areas)
@@ -513,8 +519,7 @@ QMargins frameMargins(const QWidget *window)
 void setFrame(QWidget *window, const QRect &wanted)
 {
     const QMargins m = frameMargins(window);
-    const QRect given = fromFile(wanted.left(), wanted.top(), qint64(wanted.right()) - wanted.left() + 1,
-                                 qint64(wanted.bottom()) - wanted.top() + 1);
+    const QRect given = bounded(wanted);
     const QSize least = leastClient(window);
     const QRect r =
         onScreen(QRect(given.topLeft(), given.size().expandedTo(least.grownBy(m))), availableAreas(), !frameless(window));
@@ -553,8 +558,7 @@ QRect fromFile(qint64 left, qint64 top, qint64 width, qint64 height)
 
 QRect onScreen(const QRect &frame, const QList<QRect> &areas, bool framed)
 {
-    const QRect r = fromFile(frame.left(), frame.top(), qint64(frame.right()) - frame.left() + 1,
-                             qint64(frame.bottom()) - frame.top() + 1);
+    const QRect r = bounded(frame);
     if (areas.isEmpty())
         return r;
     const QRect area = areaOf(r, areas);
