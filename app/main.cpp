@@ -20,6 +20,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 Tmainform *mainform = nullptr;
 
@@ -39,21 +41,30 @@ const int hvertAar = 3016;
 // The most times an alarm's sound plays.
 const int maxGentagelse = 16;
 
-// The minute a moment lies in.
-QDateTime minutAf(const QDateTime &t)
+// A minute as the wall clock shows it, counted on from a fixed day. The
+// hour the clock skips in spring is counted all the same and the hour it
+// shows twice in autumn once, so that comparing two of these compares what
+// the clock showed.
+qint64 urMinut(QDate dag, int time, int minut)
 {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    return dag.toJulianDay() * 24 * 60 + time * 60 + minut;
 }
 
-// Whether the alarm file of this name goes off later today or in this
-// minute, by the name alone: year-month-day-hour-minute with any extension.
-// Year 0 is a daily alarm, 3016 one of every year on its month and day;
-// any other year is the alarm's own, and only that year's date counts.
-bool senereIDag(const QString &navn, const QDateTime &nu)
+qint64 urMinut(const QDateTime &t)
+{
+    return urMinut(t.date(), t.time().hour(), t.time().minute());
+}
+
+// The minute at which the alarm file of this name goes off on the day, by
+// the name alone: year-month-day-hour-minute with any extension. Year 0 is
+// a daily alarm, 3016 one of every year on its month and day; any other
+// year is the alarm's own, and only that year's date counts. Nothing on a
+// day it does not go off, or when the name is no alarm's.
+std::optional<qint64> alarmMinut(const QString &navn, QDate dag)
 {
     const QStringList dele = QFileInfo(navn).completeBaseName().split(u'-');
     if (dele.size() < 5)
-        return false;
+        return std::nullopt;
     const auto tal = [&dele](int i) -> std::optional<int> {
         bool ok = false;
         const int v = dele.at(i).toInt(&ok);
@@ -61,21 +72,32 @@ bool senereIDag(const QString &navn, const QDateTime &nu)
     };
     const auto aar = tal(0);
     if (!aar)
-        return false;
+        return std::nullopt;
     if (*aar != 0) {
-        if (*aar != hvertAar && *aar != nu.date().year())
-            return false;
+        if (*aar != hvertAar && *aar != dag.year())
+            return std::nullopt;
         const auto maaned = tal(1);
-        const auto dag = tal(2);
-        if (!maaned || !dag || *maaned != nu.date().month() || *dag != nu.date().day())
-            return false;
+        const auto dagen = tal(2);
+        if (!maaned || !dagen || *maaned != dag.month() || *dagen != dag.day())
+            return std::nullopt;
     }
     const auto time = tal(3);
     const auto minut = tal(4);
-    if (!time || !minut)
-        return false;
-    const QTime t = nu.time();
-    return *time > t.hour() || (*time == t.hour() && *minut >= t.minute());
+    if (!time || !minut || *time < 0 || *time > 23 || *minut < 0 || *minut > 59)
+        return std::nullopt;
+    return urMinut(dag, *time, *minut);
+}
+
+// The minute the alarm of this name was last due for at `nu`: today's once
+// it has come, before that yesterday's when the alarm went off yesterday
+// too (a daily alarm). Nothing on a day the alarm does not go off: a date
+// or yearly alarm left in the table past its day never fires.
+std::optional<qint64> senestForfalden(const QString &navn, const QDateTime &nu)
+{
+    const auto iDag = alarmMinut(navn, nu.date());
+    if (!iDag || *iDag <= urMinut(nu))
+        return iDag;
+    return alarmMinut(navn, nu.date().addDays(-1));
 }
 
 // The actions' pictures, drawn in the style's text colour so that they
@@ -592,11 +614,19 @@ void Tmainform::hentAlarmer()
     alarmTimer->SetEnabled(false);
     index = -1;
     const QDateTime nu = Clock::now();
-    const bool fyretNu = m_fyretMinut == minutAf(nu);
+    const qint64 nuMinut = urMinut(nu);
+    const qint64 iDag = urMinut(nu.date(), 0, 0);
+    // Taken: today's alarms of the minutes not looked at yet, this one's
+    // and those that went by while the clock waited for a sound; but none
+    // again for a minute it has fired for, also when the clock has gone
+    // back since.
+    const qint64 fra = std::max(std::min(m_sidst.value_or(nuMinut - 1), nuMinut - 1), iDag - 1);
+    m_fyret.removeIf([iDag](const auto &fyret) { return fyret.second < iDag; });
 
     const auto addAlarmer = [&] {
         for (const QString &navn : Listing::files(alarmDir)) {
-            if (!senereIDag(navn, nu) || (fyretNu && m_fyret.contains(navn)))
+            const auto minut = alarmMinut(navn, nu.date());
+            if (!minut || *minut <= fra || m_fyret.contains({navn, *minut}))
                 continue;
             const auto stier = alarmStier(navn);
             TAlarmRecord record;
@@ -610,8 +640,12 @@ void Tmainform::hentAlarmer()
     };
     addAlarmer();
 
-    if (index > -1)
+    if (index > -1) {
+        m_sidst = fra;
         alarmTimer->SetEnabled(true);
+    } else {
+        m_sidst.reset();
+    }
     udskrivAlarmer();
     visAntalAlarmer();
 }
@@ -621,17 +655,15 @@ void Tmainform::alarmTimerTimer()
     if (m_fyrer)
         return;
     const QDateTime nu = Clock::now();
-    const int t = nu.time().hour();
-    const int m = nu.time().minute();
-    for (int i = 0; i <= index; ++i) {
-        if (alarm.at(i).time != t || alarm.at(i).minut != m)
+    const qint64 sidst = m_sidst.value_or(urMinut(nu) - 1);
+    bool fyret = false;
+    for (int i = 0; i <= index && !fyret; ++i) {
+        const QString navn = QFileInfo(alarm.at(i).filnavn).fileName();
+        const auto minut = senestForfalden(navn, nu);
+        if (!minut || *minut <= sidst)
             continue;
         m_fyrer = true;
-        if (m_fyretMinut != minutAf(nu)) {
-            m_fyretMinut = minutAf(nu);
-            m_fyret.clear();
-        }
-        m_fyret.append(QFileInfo(alarm.at(i).filnavn).fileName());
+        m_fyret.append({navn, *minut});
         playAlarm(i);
         // Out of the table: the ones after it move down one place.
         alarm.move(i, alarm.size() - 1);
@@ -639,14 +671,21 @@ void Tmainform::alarmTimerTimer()
         udskrivAlarmer();
         visAntalAlarmer();
         m_fyrer = false;
-        break;
+        fyret = true;
     }
+    // Looked at up to now once nothing more is due; until then the next
+    // tick fires the next one, late.
+    if (!fyret)
+        m_sidst = urMinut(nu);
     if (index == -1) {
         alarmTimer->SetEnabled(false);
         mAktiveAlarmer->setText(QStringLiteral("Ingen alarmer"));
         udskrivAlarmer();
     }
     efterFyring();
+    // Nothing is looked at while the table is empty.
+    if (!alarmTimer->Enabled())
+        m_sidst.reset();
 }
 
 // Fires one alarm of the table: the alarm window with its title and

@@ -2,7 +2,6 @@
 
 #include "ui_main.h"
 
-#include <QDateTime>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -10,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -123,13 +123,15 @@ public:
 
     // Builds today's alarm table from the alarm folder, choosing the files
     // by name: daily ones, those of today's date and the yearly ones of
-    // today's month and day, whose minute has not passed. Sets the timer
-    // and the count in the menu. Asked for while an alarm fires, it waits
-    // until that alarm is done.
+    // today's month and day, whose minute has not passed (or went by while
+    // the clock waited for a sound) and that have not fired for it. Sets
+    // the timer and the count in the menu. Asked for while an alarm fires,
+    // it waits until that alarm is done.
     void hentAlarmer();
-    // The alarm timer's tick: fires the first alarm of the table whose hour
-    // and minute are now's. A tick that comes while an alarm fires (one of
-    // the table, or the end of a countdown) does nothing.
+    // The alarm timer's tick: fires the first alarm of the table that has
+    // come due since the last minute looked at, late if need be, on a day
+    // it goes off. A tick that comes while an alarm fires (one of the
+    // table, or the end of a countdown) does nothing.
     void alarmTimerTimer();
 
     // The files of the alarm whose files are called navn: the text file in
@@ -201,10 +203,15 @@ private:
     bool m_fyrer = false;
     bool m_hentIgen = false;
     bool m_stopUrAlarmVenter = false;
-    // The alarms (by file name) that fired in the minute m_fyretMinut: a
-    // rebuild within that minute does not take them in again.
-    QDateTime m_fyretMinut;
-    QStringList m_fyret;
+    // The last minute of the wall clock looked at for the table's alarms:
+    // every alarm of the table due up to it has fired. The minutes that go
+    // by while the clock waits for a sound, or that the clock jumps over,
+    // are looked at afterwards. None while the table is empty.
+    std::optional<qint64> m_sidst;
+    // The alarms that fired, by file name and the minute they fired for,
+    // of today and later: a rebuild does not take one in again for that
+    // minute.
+    QList<std::pair<QString, qint64>> m_fyret;
 };
 
 extern Tmainform *mainform;

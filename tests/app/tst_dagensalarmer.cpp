@@ -13,15 +13,25 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QTimeZone>
 #include <QTimer>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// Saturday 7 March 2026: the day of every test.
+// The clock is Copenhagen's, with its daylight-saving changes; set before
+// anything reads the time zone.
+const bool koebenhavn = [] {
+    qputenv("TZ", "Europe/Copenhagen");
+    tzset();
+    return true;
+}();
+
+// Saturday 7 March 2026: the day of every test but those of another day.
 const QDate idag(2026, 3, 7);
 
 QDateTime kl(int time, int minut, int sekund = 0, QDate dato = idag)
@@ -63,6 +73,54 @@ void writeAlarm(const Alarm &a)
     QVERIFY(writeFile(mainform->alarmTekster + a.navn, TextFile::encode(a.tekst, TextFile::Encoding::Ansi)));
 }
 
+// An alarm of the cases below: its kind by its name, its name as its title,
+// the short sound unless another is given.
+Alarm alarmMed(const QString &navn, int lyd = 1, int gange = 1)
+{
+    const int kind = navn.startsWith("0000") ? 0 : navn.startsWith("3016") ? 2 : 1;
+    return {navn, kind, lyd, gange, navn};
+}
+
+// How long each sound of the list plays, in seconds: DingDong at once,
+// Klokke three minutes, Ring 70 seconds.
+int varighed(const QString &lyd)
+{
+    return lyd.endsWith("Klokke.WAV") ? 180 : lyd.endsWith("Ring.wav") ? 70 : 0;
+}
+
+// A step of the clock in a case: it runs on to a moment, ticking each
+// second; it jumps to a moment; or the table is read again (Ctrl+O).
+struct Skridt
+{
+    enum Art { Gaa, Hop, Hent } art = Gaa;
+    QDateTime til = {};
+};
+
+Skridt gaaTil(const QDateTime &til)
+{
+    return {Skridt::Gaa, til};
+}
+
+Skridt hopTil(const QDateTime &til)
+{
+    return {Skridt::Hop, til};
+}
+
+const Skridt ctrlO{Skridt::Hent};
+
+// A countdown titled Te with the text Vand and the sound lyd, played gange
+// times; it stands still, and the test calls its end.
+void startCountdown(int lyd, int gange)
+{
+    egenskabsform->alarmIndex = lyd;
+    egenskabsform->antalUpDown->SetPosition(gange);
+    egenskabsform->alarmEdit3->setText("3");
+    egenskabsform->alarmEdit->setText("Te");
+    egenskabsform->alarmMemo->setPlainText("Vand");
+    egenskabsform->alarmKnap->click();
+    mainform->StopUr->Stop();
+}
+
 bool bothFiles(const QString &navn)
 {
     return QFileInfo::exists(mainform->alarmDir + navn) && QFileInfo::exists(mainform->alarmTekster + navn);
@@ -88,6 +146,9 @@ QString caption()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Alarm)
+Q_DECLARE_METATYPE(Skridt)
 
 class TestDagensAlarmer : public QObject
 {
@@ -141,6 +202,8 @@ private Q_SLOTS:
         QTest::newRow("no extension") << "0000-00-00-12-00" << true;
         QTest::newRow("four parts") << "0000-00-12-00.txt" << false;
         QTest::newRow("hour no number") << "0000-00-00-xx-00.txt" << false;
+        QTest::newRow("hour 24") << "0000-00-00-24-00.txt" << false;
+        QTest::newRow("minute 60") << "0000-00-00-12-60.txt" << false;
         QTest::newRow("today, day no number") << "2026-03-xx-12-00.txt" << false;
         QTest::newRow("desktop.ini") << "desktop.ini" << false;
         QTest::newRow("notes.txt") << "notes.txt" << false;
@@ -442,14 +505,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         writeAlarm({"0000-00-00-08-00.txt", 0, 3, 3, "Morgen"});
         writeAlarm({"2026-03-07-08-00.txt", 1, 1, 1, "Møde"});
-        // A countdown with its sound, Klokke twice, whose end the test calls.
-        egenskabsform->alarmIndex = 2;
-        egenskabsform->antalUpDown->SetPosition(2);
-        egenskabsform->alarmEdit3->setText("3");
-        egenskabsform->alarmEdit->setText("Te");
-        egenskabsform->alarmMemo->setPlainText("Vand");
-        egenskabsform->alarmKnap->click();
-        mainform->StopUr->Stop();
+        // A countdown with its sound, Klokke twice.
+        startCountdown(2, 2);
         QVERIFY(mainform->alarmOn);
         Clock::setFake(kl(8, 0));
         mainform->hentAlarmer();
@@ -484,6 +541,140 @@ private Q_SLOTS:
         QCOMPARE(mainform->alarmOn, !countdownEnded);
         QCOMPARE(mainform->StopUr->UrType(), countdownEnded ? utNormal : utAlarm);
         QCOMPARE(tabel().size(), countdownFirst ? 1 : 0);
+    }
+
+    // Every alarm of the table fires once, on a day it goes off: late when
+    // its minute went by while the clock waited for a sound or jumped ahead,
+    // not again when the clock goes back. Each play is logged with the day,
+    // the time it began and the alarm window's title; the fake sounds take
+    // their time on the clock.
+    void everyAlarmOnceOnItsDay_data()
+    {
+        QTest::addColumn<QList<Alarm>>("alarms");
+        QTest::addColumn<QDateTime>("start");     // the table is built then
+        QTest::addColumn<QDateTime>("countdown"); // when a countdown ends, with Ring once
+        QTest::addColumn<QList<Skridt>>("steps");
+        QTest::addColumn<QStringList>("log");
+        const QDate foraar(2026, 3, 29);
+        const QDate efteraar(2026, 10, 25);
+        const QTimeZone vintertid(3600);
+        const QDateTime ingen;
+
+        QTest::newRow("three of one minute, the first two 70 seconds")
+            << QList<Alarm>{alarmMed("0000-00-00-08-00.txt", 3), alarmMed("2026-03-07-08-00.txt", 3),
+                            alarmMed("3016-03-07-08-00.txt")}
+            << kl(7, 59, 59) << ingen << QList<Skridt>{gaaTil(kl(8, 10))}
+            << QStringList{"07 08:00:00 0000-00-00-08-00.txt", "07 08:01:11 2026-03-07-08-00.txt",
+                           "07 08:02:22 3016-03-07-08-00.txt"};
+        // Ctrl+O pressed during the sound is handled when it has ended.
+        QTest::newRow("10:00 three minutes three times, 10:01 on the date, 10:05 daily, Ctrl+O")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 2, 3), alarmMed("0000-00-00-10-05.txt"),
+                            alarmMed("2026-03-07-10-01.txt")}
+            << kl(9, 59, 59) << ingen << QList<Skridt>{gaaTil(kl(10, 0)), ctrlO, gaaTil(kl(10, 20))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:09:01 0000-00-00-10-05.txt",
+                           "07 10:09:02 2026-03-07-10-01.txt"};
+        QTest::newRow("a countdown's 70 seconds, an alarm of its minute")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt")} << kl(9, 59, 59) << kl(10, 0)
+            << QList<Skridt>{gaaTil(kl(10, 5))}
+            << QStringList{"07 10:00:00 Te", "07 10:01:10 0000-00-00-10-00.txt"};
+        QTest::newRow("the clock two hours ahead")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("0000-00-00-13-00.txt"),
+                            alarmMed("2026-03-07-10-01.txt")}
+            << kl(9, 59) << ingen << QList<Skridt>{gaaTil(kl(9, 59, 30)), hopTil(kl(11, 59, 30)), gaaTil(kl(12, 0))}
+            << QStringList{"07 11:59:31 0000-00-00-10-00.txt", "07 11:59:32 2026-03-07-10-01.txt"};
+        QTest::newRow("spring: the hour the clock skips")
+            << QList<Alarm>{alarmMed("0000-00-00-02-00.txt"), alarmMed("0000-00-00-02-30.txt"),
+                            alarmMed("2026-03-29-02-30.txt")}
+            << kl(1, 59, 58, foraar) << ingen << QList<Skridt>{gaaTil(kl(3, 5, 0, foraar))}
+            << QStringList{"29 03:00:00 0000-00-00-02-00.txt", "29 03:00:01 0000-00-00-02-30.txt",
+                           "29 03:00:02 2026-03-29-02-30.txt"};
+        QTest::newRow("the clock an hour back, then Ctrl+O")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("2026-03-07-11-00.txt"),
+                            alarmMed("3016-03-07-10-30.txt")}
+            << kl(9, 59, 59) << ingen
+            << QList<Skridt>{gaaTil(kl(10, 40)), hopTil(kl(9, 40)), ctrlO, gaaTil(kl(11, 5))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:30:00 3016-03-07-10-30.txt",
+                           "07 11:00:00 2026-03-07-11-00.txt"};
+        QTest::newRow("autumn: the hour the clock shows twice, Ctrl+O in it")
+            << QList<Alarm>{alarmMed("0000-00-00-02-30.txt"), alarmMed("0000-00-00-03-00.txt"),
+                            alarmMed("2026-10-25-02-45.txt")}
+            << kl(1, 59, 59, efteraar) << ingen
+            << QList<Skridt>{gaaTil(QDateTime(efteraar, QTime(2, 10), vintertid)), ctrlO,
+                             gaaTil(QDateTime(efteraar, QTime(3, 10), vintertid))}
+            << QStringList{"25 02:30:00 0000-00-00-02-30.txt", "25 02:45:00 2026-10-25-02-45.txt",
+                           "25 03:00:00 0000-00-00-03-00.txt"};
+        // Left in the table past their day: a date and a yearly alarm wait
+        // for their own day; a daily one fires once, late, at the first look.
+        QTest::newRow("a day later")
+            << QList<Alarm>{alarmMed("0000-00-00-23-00.txt"), alarmMed("2026-03-07-23-00.txt"),
+                            alarmMed("3016-03-07-23-00.txt")}
+            << kl(21, 59, 59) << ingen
+            << QList<Skridt>{gaaTil(kl(22, 0, 5)), hopTil(kl(22, 0, 0, idag.addDays(1))),
+                             gaaTil(kl(23, 5, 0, idag.addDays(1)))}
+            << QStringList{"08 22:00:01 0000-00-00-23-00.txt"};
+        QTest::newRow("a sound past midnight")
+            << QList<Alarm>{alarmMed("0000-00-00-23-58.txt", 2), alarmMed("0000-00-00-23-59.txt"),
+                            alarmMed("2026-03-07-23-59.txt")}
+            << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))}
+            << QStringList{"07 23:58:00 0000-00-00-23-58.txt", "08 00:01:01 0000-00-00-23-59.txt"};
+    }
+    void everyAlarmOnceOnItsDay()
+    {
+        QFETCH(QList<Alarm>, alarms);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, countdown);
+        QFETCH(QList<Skridt>, steps);
+        QFETCH(QStringList, log);
+        // Without the time zone's data the clock would run on UTC.
+        QVERIFY2(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59)).addSecs(1).time() == QTime(3, 0),
+                 "no daylight-saving change in Europe/Copenhagen: is tzdata installed?");
+
+        for (const Alarm &a : alarms)
+            writeAlarm(a);
+        if (countdown.isValid())
+            startCountdown(3, 1);
+        QStringList played;
+        Sound::setPlayer([&played](const Sound::Request &r) {
+            played << Clock::now().toString("dd HH:mm:ss ") + alarmform->windowTitle();
+            Clock::advance(qint64(varighed(r.path)) * r.times * 1000);
+            return Sound::Result::Played;
+        });
+        const auto noPlayer = qScopeGuard([] { Sound::setPlayer({}); });
+
+        Clock::setFake(start);
+        mainform->hentAlarmer();
+        for (const Skridt &step : steps) {
+            switch (step.art) {
+            case Skridt::Hop:
+                Clock::setFake(step.til.toLocalTime());
+                break;
+            case Skridt::Hent:
+                mainform->hentAlarmer();
+                break;
+            case Skridt::Gaa:
+                while (Clock::now() < step.til) {
+                    Clock::advance(1000);
+                    if (mainform->alarmOn && Clock::now() >= countdown)
+                        mainform->StopUrAlarm();
+                    if (mainform->alarmTimer->Enabled())
+                        mainform->alarmTimerTimer();
+                }
+                break;
+            }
+        }
+        QCOMPARE(played, log);
+
+        // The ones that did not fire are still in the table, and their files
+        // stay; a date alarm that fired is gone.
+        QStringList left;
+        for (const Alarm &a : alarms) {
+            const bool fired = log.join('\n').contains(a.navn);
+            if (!fired)
+                left << a.navn;
+            QVERIFY2(fired && a.kind == 1 ? noFiles(a.navn) : bothFiles(a.navn), qPrintable(a.navn));
+        }
+        QCOMPARE(tabel(), left);
+        QCOMPARE(mainform->alarmTimer->Enabled(), !left.isEmpty());
     }
 
     // --- The menu ---

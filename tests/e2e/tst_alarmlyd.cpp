@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -21,7 +22,8 @@
 // also when the window manager maps the window only after the program has
 // started to wait for the sound. Meanwhile the clock goes on, and the
 // user's input (a click on "Luk" or on the close box, Ctrl+Q) is handled
-// after the sound.
+// after the sound. Another alarm of the minute follows a sound that lasts
+// into the next minute.
 namespace {
 
 // Places on the properties window's page "Nedtællingsalarm", in the
@@ -96,6 +98,19 @@ class TestAlarmLyd : public QObject
         return XvfbSession::startKronu(kronu);
     }
 
+    // An alarm's two files as the program writes them; its kind by its
+    // name, its sound a place in the sound list (1: Seks).
+    void writeAlarm(const QString &name, int sound, int times, const QString &title, const QString &text)
+    {
+        const QString alarmFile = userFolder() + "/Alarmer/" + name;
+        const QString textFile = userFolder() + "/Alarmtekster/" + name;
+        const QStringList tid = name.chopped(4).split(u'-');
+        const QString kind = name.startsWith("0000") ? "0" : "1";
+        QVERIFY(TextFile::write(alarmFile, tid + QStringList{kind, QString::number(sound), QString::number(times),
+                                                             title, textFile, alarmFile}));
+        QVERIFY(TextFile::write(textFile, {text}));
+    }
+
     // Whether the sound is heard from the mark on.
     bool heardSince(qint64 mark) { return m_monitor->peakSince(mark) > 0.2f; }
 
@@ -167,12 +182,7 @@ private Q_SLOTS:
             // and fired at the next tick of the alarm timer.
             while (QTime::currentTime().second() >= 50)
                 QTest::qWait(500);
-            const QString name = QTime::currentTime().toString("'0000-00-00-'HH-mm'.txt'");
-            const QString alarmFile = userFolder() + "/Alarmer/" + name;
-            const QString textFile = userFolder() + "/Alarmtekster/" + name;
-            const QStringList tid = name.chopped(4).split(u'-');
-            QVERIFY(TextFile::write(alarmFile, tid + QStringList{"0", "1", "2", titel, textFile, alarmFile}));
-            QVERIFY(TextFile::write(textFile, {besked}));
+            writeAlarm(QTime::currentTime().toString("'0000-00-00-'HH-mm'.txt'"), 1, 2, titel, besked);
             if (holdWindowManager)
                 QVERIFY(XvfbSession::holdWindowManager(true));
             XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+o"});
@@ -249,6 +259,55 @@ private Q_SLOTS:
             XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
             QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
         }
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 0);
+    }
+
+    // A daily alarm and a date alarm of one minute, the first with a sound
+    // that lasts a few seconds into the next minute: the second comes after
+    // it, late, and shows its message; its files are gone as a fired date
+    // alarm's are.
+    void theNextAlarmOfTheMinuteFollowsALongSound()
+    {
+        if (!m_monitor)
+            QSKIP("A sound that lasts needs the private sound server that tools/test starts "
+                  "(KRONU_TEST_PULSE_SERVER).");
+        const QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        XvfbSession::xdotool({"windowactivate", "--sync", main});
+
+        // Ctrl+O well within the minute, and the date alarm's minute on
+        // today's date.
+        while (QTime::currentTime().second() > 50 || QTime::currentTime() >= QTime(23, 59))
+            QTest::qWait(500);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime nextMinute = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())).addSecs(60);
+        // Six-second plays enough to reach five seconds into the next minute.
+        const int plays = int(now.secsTo(nextMinute) + 5 + 5) / 6;
+        const QString minute = now.toString("HH-mm'.txt'");
+        const QString dateAlarm = now.toString("yyyy-MM-dd-") + minute;
+        writeAlarm("0000-00-00-" + minute, 1, plays, titel, besked);
+        writeAlarm(dateAlarm, 0, 1, QStringLiteral("Frokost"), QStringLiteral("Tid til frokost"));
+        const qint64 mark = m_monitor->mark();
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+o"});
+
+        QVERIFY2(!XvfbSession::waitForWindow(titel, 5000).isEmpty(), "the first alarm did not come");
+        const QString second = XvfbSession::waitForWindow(QStringLiteral("Frokost"), plays * 6000 + 10000);
+        QVERIFY2(!second.isEmpty(), "the second alarm of the minute never came");
+        QVERIFY2(QDateTime::currentDateTime() >= nextMinute, "the first sound ended within its minute");
+        QTRY_VERIFY2_WITH_TIMEOUT(messageOnScreen(second).readable(), qPrintable(messageOnScreen(second).text()),
+                                  5000);
+        QVERIFY(!QFileInfo::exists(userFolder() + "/Alarmer/" + dateAlarm));
+        QVERIFY(!QFileInfo::exists(userFolder() + "/Alarmtekster/" + dateAlarm));
+        // The first sound was heard through, all its plays.
+        const auto [first, last] = loudSpan(m_monitor->since(mark, 0), 0.2f);
+        QVERIFY(first >= 0);
+        const double played = double(last - first) / recordRate;
+        QVERIFY2(played > plays * 6 - 0.5, qPrintable(QString::number(played)));
+
+        XvfbSession::xdotool({"windowactivate", "--sync", main});
+        XvfbSession::xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
         QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
         QCOMPARE(kronu.exitCode(), 0);
     }
