@@ -53,7 +53,7 @@ public:
     }
 };
 
-// What can be typed into the name edit; the name buttons may go beyond it.
+// What can be typed into the name edit, and what the name buttons make.
 constexpr int navnLaengde = 36;
 
 const QString datoFormat = QStringLiteral("dd-MM-yyyy");
@@ -91,7 +91,8 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
     connect(f->kDagbogKnap, &QToolButton::clicked, this, &TKalenderside::kDagbogKnapClick);
     connect(f->kDatoKnap, &QToolButton::clicked, this, &TKalenderside::kDatoKnapClick);
     connect(f->kDagbogDatoKnap, &QToolButton::clicked, this, &TKalenderside::kDagbogDatoKnapClick);
-    // A name made longer by the buttons stays; typing adds nothing to it.
+    // The name of an opened document stays whole, however long; typing
+    // adds nothing to it.
     connect(f->kEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { f->kEdit->setMaxLength(qMax(navnLaengde, int(text.size()))); });
 
@@ -309,12 +310,15 @@ void TKalenderside::vaelgDokument(int index)
     f->dokuBox->setCurrentRow(index);
 }
 
+// A standard name, or the name so far with a blank and a standard name,
+// as long as that stays within what can be typed; a name that cannot take
+// it stays as it is.
 void TKalenderside::tilfoejNavn(const QString &standard)
 {
     const QString navn = f->kEdit->text();
     const QString ny = navn.isEmpty() ? standard : navn + u' ' + standard;
-    f->kEdit->setMaxLength(qMax(navnLaengde, int(ny.size())));
-    f->kEdit->setText(ny);
+    if (ny.size() <= navnLaengde)
+        f->kEdit->setText(ny);
 }
 
 void TKalenderside::kDagbogKnapClick()
@@ -412,7 +416,9 @@ void TKalenderside::dokuBoxDblClick()
         return;
     }
     foelgDokument();
-    f->kEdit->setText(dokumentNavn(row));
+    const QString navn = dokumentNavn(row);
+    f->kEdit->setMaxLength(qMax(navnLaengde, int(navn.size())));
+    f->kEdit->setText(navn);
     f->kTekst->document()->setModified(false);
 }
 

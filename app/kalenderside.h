@@ -80,7 +80,8 @@ private:
     void kDagbogKnapClick();
     void kDatoKnapClick();
     void kDagbogDatoKnapClick();
-    // A standard name into the name edit, or after the name typed there.
+    // A standard name into the name edit, or after the name typed there,
+    // when the name stays within what can be typed.
     void tilfoejNavn(const QString &standard);
     void kTekstChange();
     void NyKnapKClick();

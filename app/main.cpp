@@ -346,7 +346,7 @@ void Tmainform::SetTransparent(bool gennemsigtig)
     aForm->setText(gennemsigtig ? QStringLiteral("Vis formboks") : QStringLiteral("Skjul formboks"));
     if (!Ur->isHidden()) {
         if (rundtUr)
-            resize(width(), width());
+            goerKvadratisk();
     } else {
         resize(width(), 49);
     }
@@ -889,7 +889,17 @@ void Tmainform::aRundtUrExecute()
     rundtUr = !rundtUr;
     aRundtUr->setChecked(rundtUr);
     if (rundtUr)
-        resize(width(), width());
+        goerKvadratisk();
+}
+
+void Tmainform::goerKvadratisk()
+{
+    const QMargins rand = WindowGeometry::frameMargins(this);
+    const QRect hel = WindowGeometry::frame(this);
+    const QRect kvadrat = WindowGeometry::square(hel, rand, WindowGeometry::availableAreas(), !m_gennemsigtig);
+    resize(kvadrat.size().shrunkBy(rand));
+    if (kvadrat.topLeft() != hel.topLeft())
+        WindowGeometry::setPosition(this, kvadrat.topLeft());
 }
 
 void Tmainform::aStandardFarverExecute()

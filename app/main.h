@@ -100,6 +100,9 @@ public:
     // True: the digital bar, at 49 pixels; False: the analog clock at the
     // height it had. Neither starts nor stops the bar while alarmOn.
     void setUrtype(bool visStopUr);
+    // "Rundt ur": the client as high as it is wide, and no larger than the
+    // window's screen holds; a square made smaller is moved onto it.
+    void goerKvadratisk();
 
     // The digital bar's stopwatch value: the stopwatch alarm when it is due.
     void StopUrTid(quint16 T, quint16 M, quint16 S);

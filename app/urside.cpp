@@ -285,9 +285,12 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
     // is the one the clock type and the round rule below give. The frame
     // may still be a guess (a window manager tells it only after the window
     // shows): its news then mend the place and the width, never that height.
-    const QRect ramme =
-        WindowGeometry::onScreen(WindowGeometry::fromFile(d->Left, d->Top, d->Width, d->Height),
-                                 WindowGeometry::availableAreas(), !d->gennemsigtig);
+    // A round clock is square within the screen from the start.
+    QRect ramme = WindowGeometry::onScreen(WindowGeometry::fromFile(d->Left, d->Top, d->Width, d->Height),
+                                           WindowGeometry::availableAreas(), !d->gennemsigtig);
+    if (d->rundt && d->analog)
+        ramme = WindowGeometry::square(ramme, WindowGeometry::frameMargins(m), WindowGeometry::availableAreas(),
+                                       !d->gennemsigtig);
     m->resize(ramme.size().shrunkBy(WindowGeometry::frameMargins(m)).expandedTo(QSize(1, 1)));
     const int gaettetBredde = m->width();
     WindowGeometry::setPosition(m, ramme.topLeft(), [m, gaettetBredde, helBredde = ramme.width()] {
@@ -295,8 +298,11 @@ bool TUrSide::hentUrDesign(const QString &filnavn)
             return; // sized anew since
         const QMargins rand = WindowGeometry::frameMargins(m);
         const int bredde = qMax(1, helBredde - rand.left() - rand.right());
-        if (bredde != m->width())
-            m->resize(bredde, m->rundtUr && !m->Ur->isHidden() ? bredde : m->height());
+        if (bredde != m->width()) {
+            m->resize(bredde, m->height());
+            if (m->rundtUr && !m->Ur->isHidden())
+                m->goerKvadratisk();
+        }
     });
     // Hidden before the switch, so that the remembered height stays.
     m->Ur->setHidden(!d->analog);

@@ -153,17 +153,20 @@ bool TStruktur::HentStruktur()
 {
     cancelDrag();
     clear();
+    m_loadFailed = false;
     if (!QFileInfo(FStrukturfile).isFile())
         return false;
 
     TextFile::Encoding encoding = TextFile::Encoding::Ansi;
     const auto lines = TextFile::read(FStrukturfile, &encoding);
     if (!lines) {
+        m_loadFailed = true;
         ShowMessage(QStringLiteral("Filen \"%1\" kunne ikke læses.").arg(QDir::toNativeSeparators(FStrukturfile)));
         return false;
     }
     int badLine = 0;
     if (!loadTree(*lines, &badLine)) {
+        m_loadFailed = true;
         ShowMessage(QStringLiteral("Ugyldigt niveau i linje %1 i filen \"%2\".")
                         .arg(badLine)
                         .arg(QDir::toNativeSeparators(FStrukturfile)));
@@ -252,6 +255,12 @@ bool TStruktur::GemStruktur()
 {
     if (FStrukturfile.isEmpty() || (FDataOn && FDatafile.isEmpty()))
         return false;
+    // The tree of a topic tree file that could not be loaded is not the
+    // book's: written, it would take the place of every topic.
+    if (m_loadFailed) {
+        ShowMessage(TextFile::writeError(FStrukturfile));
+        return false;
+    }
 
     QStringList treeLines;
     QStringList dataLines;

@@ -57,7 +57,8 @@ public:
 
     // Loads the topic tree file and, with DataOn, the topic data file. False
     // when the topic tree file does not exist (the tree is then empty) or
-    // cannot be loaded (a message says why, and the tree is empty).
+    // cannot be loaded (a message says why, and the tree is empty; no save
+    // is made until a load succeeds).
     bool HentStruktur();
     // The pre-order position of the selected node; -1 when none is.
     int getTheSelectedIndex() const;
@@ -79,7 +80,8 @@ public:
 
     // Writes the topic data file (with DataOn) and then the topic tree file.
     // False, with nothing written, without their paths; False with a message
-    // when a write fails, the files left as they were.
+    // when a write fails, the files left as they were, and so after a load
+    // that failed on a topic tree file that is there but cannot be loaded.
     bool GemStruktur();
     // Adds a node by Flytmode against the selected node (else the first),
     // or changes the selected node. With DataOn its data is the image index
@@ -136,6 +138,8 @@ private:
     bool FDataOn = false;
     bool FModified = false;
     TNodeAttachMode FFlytmode = naAdd;
+    // The last load met a topic tree file it could not load.
+    bool m_loadFailed = false;
 
     QList<QIcon> m_images;
     TextFile::Encoding m_encoding = TextFile::Encoding::Ansi;

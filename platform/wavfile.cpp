@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,14 @@ quint16 u16(const char *p)
 quint32 u32(const char *p)
 {
     return qFromLittleEndian<quint32>(p);
+}
+
+// A floating-point sample as the integer ones come: within full scale, so
+// that no sample is louder than the volume allows. NaN and the infinities
+// carry no sound and are silence.
+float fullScale(double v)
+{
+    return std::isfinite(v) ? float(std::clamp(v, -1.0, 1.0)) : 0.0f;
 }
 
 } // namespace
@@ -143,11 +152,11 @@ void WavFile::toFloat(qint64 first, qint64 count, float gain, float *out) const
         break;
     case -4:
         for (qint64 i = 0; i < n; ++i)
-            out[i] = qFromLittleEndian<float>(p + 4 * i) * gain;
+            out[i] = fullScale(qFromLittleEndian<float>(p + 4 * i)) * gain;
         break;
     case -8:
         for (qint64 i = 0; i < n; ++i)
-            out[i] = float(qFromLittleEndian<double>(p + 8 * i)) * gain;
+            out[i] = fullScale(qFromLittleEndian<double>(p + 8 * i)) * gain;
         break;
     default:
         std::fill(out, out + n, 0.0f);

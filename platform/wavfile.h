@@ -41,6 +41,8 @@ struct WavFile
     double seconds() const { return sampleRate > 0 ? double(frames()) / sampleRate : 0.0; }
 
     // Writes `count` frames from frame `first` on into `out` as floats from
-    // -1 to 1, each multiplied by `gain`, channels interleaved.
+    // -1 to 1, each multiplied by `gain`, channels interleaved. Floating-point
+    // samples beyond full scale count as full scale, NaN and infinite ones as
+    // silence, so that no sample is heard louder than the volume allows.
     void toFloat(qint64 first, qint64 count, float gain, float *out) const;
 };

@@ -573,6 +573,26 @@ QRect onScreen(const QRect &frame)
     return onScreen(frame, availableAreas());
 }
 
+QRect square(const QRect &frame, const QMargins &margins, const QList<QRect> &areas, bool framed)
+{
+    const QRect r = bounded(frame);
+    const int width = qMax(1, r.width() - margins.left() - margins.right());
+    int side = width;
+    QRect area;
+    if (!areas.isEmpty()) {
+        area = areaOf(r, areas);
+        side = std::min({side, area.width() - margins.left() - margins.right(),
+                     area.height() - margins.top() - margins.bottom()});
+        side = qMax(1, side);
+    }
+    const QRect made(r.topLeft(), QSize(side, side).grownBy(margins));
+    // The square never grows past the screen; a place the window had
+    // already is kept as any window's is.
+    if (!areas.isEmpty() && (side < width || made.height() > r.height()))
+        return movedInside(made, area);
+    return onScreen(made, areas, framed);
+}
+
 QRect centred(const QSize &size, const QRect &over, const QList<QRect> &areas)
 {
     QRect r(QPoint(0, 0), size);

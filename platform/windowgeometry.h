@@ -68,6 +68,14 @@ QRect onScreen(const QRect &frame, const QList<QRect> &areas, bool framed = true
 // The same for a framed window on the desktop's screens of today.
 QRect onScreen(const QRect &frame);
 
+// The whole window rectangle of a window made square at this place: its
+// client as high as it is wide, and no wider or higher than the available
+// area of the screen the window belongs to holds in the frame's margins.
+// A square made smaller or higher than the window was is moved inside that
+// area; otherwise it is brought onto the screens as onScreen brings a
+// window.
+QRect square(const QRect &frame, const QMargins &margins, const QList<QRect> &areas, bool framed = true);
+
 // A window of this size centred over the rectangle `over`, then moved
 // inside the available area of the screen that holds the centre of `over`
 // (or the nearest to it).

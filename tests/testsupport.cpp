@@ -129,6 +129,23 @@ std::optional<bool> inChildWithFileSizeLimit(qint64 limit, const std::function<b
     return WEXITSTATUS(status) == 0;
 }
 
+HangGuard::HangGuard(int seconds)
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+        static const char text[] = "FAIL!  : a call did not return in time: it hangs\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
+        std::_Exit(1);
+    };
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(unsigned(seconds));
+}
+
+HangGuard::~HangGuard()
+{
+    ::alarm(0);
+}
+
 MessageRecorder::MessageRecorder()
 {
     Messages::setHandler([this](const QString &text) { messages.append(text); });

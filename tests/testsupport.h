@@ -46,6 +46,15 @@ bool makeFileOfKind(FileKind kind, const QString &path, const QByteArray &bytes,
 // of `save` in the child, or nothing when the child did not run to its end.
 std::optional<bool> inChildWithFileSizeLimit(qint64 limit, const std::function<bool()> &save);
 
+// Ends the test run with a message when the scope is not left within the
+// seconds: around a call that must never hang, so that a hang fails at once.
+class HangGuard
+{
+public:
+    explicit HangGuard(int seconds);
+    ~HangGuard();
+};
+
 // Collects the program's message boxes instead of showing them.
 class MessageRecorder
 {

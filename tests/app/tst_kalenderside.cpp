@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -398,12 +399,98 @@ private Q_SLOTS:
         QCOMPARE(egenskabsform->kEdit->text(), QString("30-10-2013"));
         egenskabsform->kDagbogDatoKnap->click();
         QCOMPARE(egenskabsform->kEdit->text(), QString("30-10-2013 Information"));
-        // The buttons may go beyond the 36 characters that can be typed.
-        egenskabsform->kEdit->setText(QString(30, 'x'));
-        egenskabsform->kDagbogDatoKnap->click();
-        QCOMPARE(egenskabsform->kEdit->text(), QString(30, 'x') + " Information");
+        // The buttons keep the name within the 36 characters that can be
+        // typed: a name that cannot take a standard name stays as it is.
         egenskabsform->kEdit->clear();
+        for (int i = 0; i < 21; ++i)
+            egenskabsform->kDagbogDatoKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString("Information Information Information"));
+        egenskabsform->kEdit->setText(QString(29, 'x'));
+        egenskabsform->kDatoKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString(29, 'x'));
+        egenskabsform->kDagbogKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString(29, 'x') + " Dagbog");
+        egenskabsform->kDagbogKnap->click();
+        QCOMPARE(egenskabsform->kEdit->text(), QString(29, 'x') + " Dagbog");
         QCOMPARE(egenskabsform->kEdit->maxLength(), 36);
+    }
+
+    // A document made elsewhere under a name longer than can be typed
+    // opens under its whole name; typing adds nothing to it.
+    void openedLongNameStaysWhole()
+    {
+        const QString name = QString(50, 'n');
+        makeDocuments(QDate(2013, 10, 30), {name});
+        egenskabsform->dokuBox->setCurrentRow(0);
+        pressEnterInList();
+        QCOMPARE(egenskabsform->kEdit->text(), name);
+        QTest::keyClicks(egenskabsform->kEdit, "abc");
+        QCOMPARE(egenskabsform->kEdit->text(), name);
+    }
+
+    // Names up to the most a file name holds, in bytes (æøå are two), made
+    // elsewhere or typed, opened, saved and deleted: the save writes what
+    // the file system takes beside its temporary file (seven bytes longer),
+    // refuses the rest with its message and keeps the file; "Slet" puts
+    // every one in the trash, at once.
+    void longNamesSavedAndDeleted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("typed"); // else made elsewhere and opened
+        QTest::addColumn<bool>("saves");
+        const QString ae = QStringLiteral("æ");
+        // The bytes are the file name's, ".rtf" included.
+        QTest::newRow("typed, 36 times æ") << ae.repeated(36) << true << true;
+        QTest::newRow("248 bytes: the longest saved") << QString(244, 'a') << false << true;
+        QTest::newRow("249 bytes") << QString(245, 'a') << false << false;
+        QTest::newRow("æøå, 248 bytes") << ae.repeated(122) << false << true;
+        QTest::newRow("æøå, 249 bytes") << ae.repeated(122) + "a" << false << false;
+        QTest::newRow("255 bytes: the longest a file system holds") << QString(251, 'a') << false << false;
+        QTest::newRow("æøå, 255 bytes") << ae.repeated(125) + "a" << false << false;
+    }
+    void longNamesSavedAndDeleted()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, typed);
+        QFETCH(bool, saves);
+        const QString data = testHome() + "/xdg-lange";
+        setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
+        QDir(data).removeRecursively();
+        const QString folder = makeDocuments(QDate(2013, 10, 30), typed ? QStringList{} : QStringList{name});
+        QVERIFY(QDir().mkpath(folder));
+        egenskabsform->setMappe(true);
+        const QString path = folder + '/' + name + ".rtf";
+        const QByteArray before = readFile(path);
+        MessageRecorder messages;
+        if (typed) {
+            typeDocument(name, "Hej");
+        } else {
+            egenskabsform->dokuBox->setCurrentRow(0);
+            pressEnterInList();
+            QTest::keyClicks(egenskabsform->kTekst, "Hej");
+            answerNextQuestion(Svar::Ja);
+        }
+        QCOMPARE(egenskabsform->kEdit->text(), name);
+        side()->aGemRtfExecute();
+        QCOMPARE(messages.messages, saves ? QStringList() : QStringList{TextFile::writeError(path)});
+        const QByteArray saved = readFile(path);
+        QVERIFY(saves ? saved != before && saved.contains("Hej") : saved == before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name + ".rtf"});
+
+        QCOMPARE(listed(), QStringList{name});
+        egenskabsform->dokuBox->setCurrentRow(0);
+        {
+            const HangGuard guard(10);
+            egenskabsform->sletRtfKnap->click();
+        }
+        QCOMPARE(messages.messages.size(), saves ? 0 : 1);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(listed(), QStringList());
+        const QStringList trashed = QDir(data + "/Trash/files").entryList(QDir::Files);
+        QCOMPARE(trashed.size(), 1);
+        QCOMPARE(readFile(data + "/Trash/files/" + trashed.first()), saved);
+        const QByteArray entry = readFile(data + "/Trash/info/" + trashed.first() + ".trashinfo");
+        QVERIFY(entry.contains("\nPath=" + QUrl::toPercentEncoding(path, "/") + "\n"));
     }
 
     // --- The viewer's document ---

@@ -216,20 +216,27 @@ private Q_SLOTS:
     // Geometry files and window lines holding the most extreme numbers a
     // line can: every window opens where the user can take hold of it, no
     // larger than the screen, the help window with both panels usable, and
-    // the close writes places and sizes of the same kind.
+    // the close writes places and sizes of the same kind. A round clock is
+    // square within the screen.
     void extremeGeometryNumbers_data()
     {
         QTest::addColumn<int>("field"); // left, top, width, height, panel width and remembered height
         QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("round");
         const char *fields[] = {"left", "top", "width", "height", "panel width, remembered height"};
         for (int field = 0; field < 5; ++field)
             for (const int value : {INT_MIN, INT_MAX})
-                QTest::addRow("%s %s", fields[field], value == INT_MIN ? "INT_MIN" : "INT_MAX") << field << value;
+                QTest::addRow("%s %s", fields[field], value == INT_MIN ? "INT_MIN" : "INT_MAX") << field << value
+                                                                                               << false;
+        QTest::newRow("width INT_MAX, round") << 2 << INT_MAX << true;
+        QTest::newRow("height INT_MAX, round") << 3 << INT_MAX << true;
+        QTest::newRow("top INT_MAX, round") << 1 << INT_MAX << true;
     }
     void extremeGeometryNumbers()
     {
         QFETCH(int, field);
         QFETCH(int, value);
+        QFETCH(bool, round);
         TWebBrowser::setEngineFactory(FakeBrowser::make);
         CreateForms();
         const QString opt = mainform->optDir;
@@ -246,7 +253,7 @@ private Q_SLOTS:
                                  "10", "Courier New", "10", "0", "0", n(v[1]), n(v[0]), n(v[2]), n(v[3])}));
         const PraedefineretDesign &normal = praedefineredeDesigns()[0];
         QVERIFY(TextFile::write(opt + "/egenskaber.txt", UrDesign{normal.dimensioner, normal.farver, v[0], v[1], v[2],
-                                                                   v[3], false, false, true, v[4]}
+                                                                   v[3], false, round, true, v[4]}
                                                               .linier()));
 
         CreateForms();
@@ -276,6 +283,11 @@ private Q_SLOTS:
         }
         QVERIFY(infoform->leftPanel->width() >= infoform->leftPanel->minimumWidth());
         QVERIFY(infoform->rightPanel->width() >= infoform->rightPanel->minimumWidth());
+        const QRect clock = WindowGeometry::frame(mainform);
+        if (round) {
+            QCOMPARE(mainform->width(), mainform->height());
+            QVERIFY(area.contains(clock));
+        }
 
         QVERIFY(mainform->close());
         const auto numbers = [](const QString &file) { return *WindowGeometry::readIntegers(file, 2); };
@@ -289,6 +301,7 @@ private Q_SLOTS:
         QVERIFY(reachable(QRect(design[16].toInt(), design[15].toInt(), design[17].toInt(), design[18].toInt())));
         const QStringList ur = *TextFile::read(opt + "/egenskaber.txt");
         QVERIFY(reachable(QRect(ur[15].toInt(), ur[16].toInt(), ur[17].toInt(), ur[18].toInt())));
+        QCOMPARE(QRect(ur[15].toInt(), ur[16].toInt(), ur[17].toInt(), ur[18].toInt()), clock);
         QVERIFY(ur[22].toInt() >= 1 && ur[22].toInt() <= area.height());
         TWebBrowser::setEngineFactory({});
     }
@@ -455,6 +468,31 @@ private Q_SLOTS:
         QVERIFY(!mainform->rundtUr);
         QVERIFY(!mainform->aRundtUr->isChecked());
         QCOMPARE(mainform->size(), QSize(300, 300));
+
+        // A window as wide as the screen: a square as high or as wide as
+        // the screen, on it, shown or hidden, framed or see-through.
+        const QRect area = WindowGeometry::availableAreas().value(0);
+        for (const bool shown : {false, true}) {
+            for (const bool seeThrough : {false, true}) {
+                // The first show puts on the first start's design, round.
+                mainform->setVisible(shown);
+                if (mainform->rundtUr)
+                    mainform->aRundtUr->trigger();
+                mainform->SetTransparent(seeThrough);
+                WindowGeometry::setFrame(mainform, QRect(area.left(), area.top() + 100, area.width(), 200));
+                mainform->aRundtUr->trigger();
+                QVERIFY(mainform->rundtUr);
+                const QRect r = WindowGeometry::frame(mainform);
+                QVERIFY2(area.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(r.left())
+                                                          .arg(r.top())
+                                                          .arg(r.width())
+                                                          .arg(r.height())));
+                QCOMPARE(mainform->width(), mainform->height());
+                QCOMPARE(qMax(r.width(), r.height()), qMin(area.width(), area.height()));
+                mainform->aRundtUr->trigger();
+            }
+        }
     }
 
     // See-through: only what is not the button face stays of the window.

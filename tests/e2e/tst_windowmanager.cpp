@@ -271,17 +271,21 @@ private Q_SLOTS:
     // Places and sizes from the files that no screen holds, up to the most
     // extreme numbers a line can hold, in every geometry file and the
     // window lines of the settings and design files: every window opens on
-    // the screen, no larger than it, and the files then hold that.
+    // the screen, no larger than it, and the files then hold that. With
+    // "Rundt ur" the clock is square on the screen.
     void everyWindowOpensOnTheScreen_data()
     {
         QTest::addColumn<QList<int>>("numbers"); // left, top, width, height, panel width
-        QTest::newRow("far off every screen") << QList<int>{-30000, 30000, 375, 291, 250};
-        QTest::newRow("INT_MIN") << QList<int>{INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-        QTest::newRow("INT_MAX") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        QTest::addColumn<bool>("round");
+        QTest::newRow("far off every screen") << QList<int>{-30000, 30000, 375, 291, 250} << false;
+        QTest::newRow("INT_MIN") << QList<int>{INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN} << false;
+        QTest::newRow("INT_MAX") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX} << false;
+        QTest::newRow("INT_MAX wide, round") << QList<int>{100, 100, INT_MAX, 300, 250} << true;
     }
     void everyWindowOpensOnTheScreen()
     {
         QFETCH(QList<int>, numbers);
+        QFETCH(bool, round);
         QStringList n;
         for (const int v : numbers)
             n << QString::number(v);
@@ -290,7 +294,8 @@ private Q_SLOTS:
             QVERIFY(TextFile::write(settings(file), {n[1], n[0], n[2], n[3]}));
         QVERIFY(TextFile::write(settings("information.txt"), {n[1], n[0], n[2], n[3], n[4]}));
         QVERIFY(TextFile::write(settings("urlboks.txt"), {n[2], n[3]}));
-        QVERIFY(TextFile::write(egenskaber(), bananen + QStringList{n[0], n[1], n[2], n[3], "0", "0", "1", n[3]}));
+        QVERIFY(TextFile::write(egenskaber(),
+                                bananen + QStringList{n[0], n[1], n[2], n[3], "0", round ? "1" : "0", "1", n[3]}));
         const QString main = start();
         QVERIFY2(!main.isEmpty(), "the main window did not appear");
         key(main, "F1");
@@ -315,6 +320,11 @@ private Q_SLOTS:
                                     .arg(r.width())
                                     .arg(r.height())));
         }
+        const QRect clock = settled(main);
+        if (round)
+            QVERIFY2(clock.width() == clock.height(),
+                     qPrintable(QStringLiteral("client %1x%2").arg(clock.width()).arg(clock.height())));
+        const QRect clockFrame = XvfbSession::frame(main);
         QVERIFY2(quit(main), "Ctrl+Q did not end the program");
 
         for (const char *file : {"alarmform.txt", "tekstform.txt", "information.txt"}) {
@@ -325,9 +335,12 @@ private Q_SLOTS:
         QVERIFY(url[0] > 0 && url[0] <= screen.width() && url[1] > 0 && url[1] <= screen.height());
         const QStringList design = TextFile::read(settings("design.txt")).value_or(QStringList());
         QVERIFY(screen.contains(QPoint(design.value(16).toInt(), design.value(15).toInt())));
-        const QStringList clock = TextFile::read(egenskaber()).value_or(QStringList());
-        QVERIFY(screen.contains(QRect(clock.value(15).toInt(), clock.value(16).toInt(), clock.value(17).toInt(),
-                                      clock.value(18).toInt())));
+        const QStringList clockLines = TextFile::read(egenskaber()).value_or(QStringList());
+        const QRect saved(clockLines.value(15).toInt(), clockLines.value(16).toInt(), clockLines.value(17).toInt(),
+                          clockLines.value(18).toInt());
+        QVERIFY(screen.contains(saved));
+        if (round)
+            QCOMPARE(saved, clockFrame);
     }
 
     // A framed design in "egenskaber.txt" at start: the frame at the saved

@@ -427,6 +427,47 @@ private Q_SLOTS:
         QVERIFY(tree.Modified());
     }
 
+    // A topic tree file that is there but cannot be loaded leaves the tree
+    // empty; no save then writes that (or what was added to it) over the
+    // book, until a load succeeds.
+    void noSaveAfterAFailedLoad_data()
+    {
+        QTest::addColumn<bool>("oversized"); // else a line two levels deeper
+        QTest::newRow("invalid level") << false;
+        QTest::newRow("too large to read") << true;
+    }
+    void noSaveAfterAFailedLoad()
+    {
+        QFETCH(bool, oversized);
+        const QString path = folder + "/struktur.txt";
+        if (oversized)
+            QVERIFY(makeFileOfKind(FileKind::Oversized, path, {}, TextFile::LineFileLimit + 1));
+        else
+            QVERIFY(writeFile(path, "A\r\n\t\t\tB\r\n"));
+        QVERIFY(writeFile(folder + "/data.txt", "1a\r\n2b\r\n"));
+        const QByteArray before = files();
+        TStruktur tree;
+        prepare(tree);
+        MessageRecorder recorder;
+        QVERIFY(!tree.HentStruktur());
+        QCOMPARE(recorder.messages.size(), 1);
+        recorder.messages.clear();
+
+        QVERIFY(!tree.GemStruktur());
+        tree.NyNode("C", "c", 0, false, true);
+        QVERIFY(tree.Modified());
+        QVERIFY(!tree.GemStruktur());
+        QVERIFY(files() == before);
+        QCOMPARE(recorder.messages, QStringList(3, TextFile::writeError(path)));
+
+        // Mended on disk and loaded again, the book saves.
+        QVERIFY(writeFile(path, "A\r\n\tB\r\n"));
+        QVERIFY(tree.HentStruktur());
+        tree.NyNode("C", "c", 3, false, false);
+        QVERIFY(tree.GemStruktur());
+        QCOMPARE(files(), QByteArray("A\r\n\tB\r\nC\r\n#1a\r\n2b\r\n3c\r\n"));
+    }
+
     void encodingsWrittenBack_data()
     {
         QTest::addColumn<QByteArray>("file");

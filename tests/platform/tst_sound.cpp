@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace Sound {
@@ -40,6 +42,40 @@ QByteArray fmtExtensible(int subTag, int channels, int rate, int bits, int conta
     return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * blockAlign))
                              + le16(blockAlign) + le16(container) + le16(22) + le16(bits) + le32(3) + le16(subTag)
                              + tail);
+}
+
+// Floating-point samples, as a data chunk holds them.
+QByteArray floats(const QList<float> &values)
+{
+    QByteArray b(values.size() * 4, 0);
+    for (int i = 0; i < values.size(); ++i)
+        qToLittleEndian<float>(values[i], b.data() + 4 * i);
+    return b;
+}
+QByteArray doubles(const QList<double> &values)
+{
+    QByteArray b(values.size() * 8, 0);
+    for (int i = 0; i < values.size(); ++i)
+        qToLittleEndian<double>(values[i], b.data() + 8 * i);
+    return b;
+}
+
+// A 1 kHz tone of 120 ms in floating point of `bits`, both channels alike,
+// at the test server's rate: the sine times `amplitude`, with `special` in
+// place of every fourth sample when it is given.
+QByteArray floatToneWav(int bits, double amplitude, std::optional<double> special = std::nullopt)
+{
+    QList<double> samples;
+    for (int i = 0; i < recordRate * 12 / 100; ++i) {
+        const double v = special && i % 4 == 3 ? *special : amplitude * std::sin(2 * M_PI * 1000.0 * i / recordRate);
+        samples << v << v;
+    }
+    if (bits == 64)
+        return riff(fmt(3, 2, recordRate, 64) + chunk("data", doubles(samples)));
+    QList<float> narrow;
+    for (const double v : samples)
+        narrow << float(v);
+    return riff(fmt(3, 2, recordRate, 32) + chunk("data", floats(narrow)));
 }
 
 // A hundred kilobytes at one frame a second: a day of sound.
@@ -299,6 +335,20 @@ private Q_SLOTS:
         qToLittleEndian<double>(-0.5, f64.data());
         QTest::newRow("32-bit float") << fmt(3, 2, 8000, 32) << f32 << 2.0f << QList<float>{0.5f, -1.5f};
         QTest::newRow("64-bit float") << fmt(3, 1, 8000, 64) << f64 << 1.0f << QList<float>{-0.5f};
+        // Integers reach full scale at most; floating point beyond it is
+        // taken as full scale, NaN and the infinities as silence.
+        QTest::newRow("32 bits at both ends") << fmt(1, 1, 8000, 32) << le32(0x7FFFFFFF) + le32(0x80000000) << 1.0f
+                                              << QList<float>{1.0f, -1.0f};
+        QTest::newRow("16 bits at both ends") << fmt(1, 1, 8000, 16) << le16(32767) + le16(-32768) << 1.0f
+                                              << QList<float>{32767 / 32768.0f, -1.0f};
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("32-bit float beyond full scale")
+            << fmt(3, 1, 8000, 32) << floats({4.0f, -3.5f, 1e30f, -1.0f, 1.0f, nan, inf, -inf}) << 0.25f
+            << QList<float>{0.25f, -0.25f, 0.25f, -0.25f, 0.25f, 0.0f, 0.0f, 0.0f};
+        QTest::newRow("64-bit float beyond full scale")
+            << fmt(3, 2, 8000, 64) << doubles({1e300, -2.0, 1.5e-3, std::nan(""), HUGE_VAL, -HUGE_VAL}) << 0.5f
+            << QList<float>{0.5f, -0.5f, 0.75e-3f, 0.0f, 0.0f, 0.0f};
     }
     void samplesToFloat()
     {
@@ -544,6 +594,47 @@ private Q_SLOTS:
         for (size_t i = size_t(heard[1].end) + 1; i < samples.size(); ++i)
             after = std::max(after, std::abs(samples[i]));
         QVERIFY2(after < 0.001f, qPrintable(QString::number(after)));
+    }
+
+    // No sample of a file is heard louder than the volume allows: floating
+    // point far beyond full scale peaks where a 16-bit tone at full scale
+    // does, and NaN and infinite samples are silence.
+    void loudSamplesKeepTheVolume_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("heard");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("16 bits at full scale") << toneWav(0.12, 0, 1.0) << true;
+        QTest::newRow("32-bit float at 50 times full scale") << floatToneWav(32, 50) << true;
+        QTest::newRow("64-bit float at 1e300 times full scale") << floatToneWav(64, 1e300) << true;
+        QTest::newRow("32-bit float, every fourth sample NaN") << floatToneWav(32, 1, nan) << true;
+        QTest::newRow("64-bit float, every fourth sample infinite") << floatToneWav(64, 1, inf) << true;
+        QTest::newRow("32-bit float, every fourth sample -infinite") << floatToneWav(32, 1, -inf) << true;
+        QTest::newRow("32-bit float, all infinite") << floatToneWav(32, inf) << false;
+        QTest::newRow("64-bit float, all NaN") << floatToneWav(64, nan) << false;
+    }
+    void loudSamplesKeepTheVolume()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, heard);
+        NEED_SERVER();
+        const QString path = testHome() + "/hoejt/" + QTest::currentDataTag() + ".wav";
+        QVERIFY(writeFile(path, bytes));
+        // About -26 dB: a full-scale sample peaks at 0.05.
+        const float level = 3277 / 65535.0f;
+        Sound::setVolume(3277);
+        const qint64 mark = m_monitor->mark();
+        QCOMPARE(Sound::play(path, 1, Sound::Blocking), Sound::Result::Played);
+        const std::vector<float> samples = m_monitor->since(mark);
+        float peak = 0;
+        for (const float v : samples)
+            peak = std::max(peak, std::isnan(v) ? 1.0f : std::abs(v));
+        QVERIFY2(peak <= level * 1.02f, qPrintable(QString::number(peak)));
+        if (heard)
+            QVERIFY2(peak >= level * 0.95f, qPrintable(QString::number(peak)));
+        else
+            QVERIFY2(peak < 0.001f, qPrintable(QString::number(peak)));
     }
 
     // A new volume reaches a background sound that is already playing.

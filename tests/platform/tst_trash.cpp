@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 class TestTrash : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,9 @@ private Q_SLOTS:
     void refusesWhatIsNoFile_data();
     void refusesWhatIsNoFile();
     void trashThatIsNoFolderLeavesFile();
+    void everyNameGoesToTheTrash_data();
+    void everyNameGoesToTheTrash();
+    void fullDiskLeavesFile();
 
 private:
     QString m_data;
@@ -126,6 +131,80 @@ void TestTrash::trashThatIsNoFolderLeavesFile()
     QVERIFY(writeFile(file, "brev"));
     QVERIFY(!Trash::moveFile(file));
     QCOMPARE(readFile(file), QByteArray("brev"));
+}
+
+// Names up to the most a file system holds, in bytes (æøå are two, some
+// letters four), trashed again and again from the same place: each goes,
+// without delay, under its own name while its entry's name fits and is
+// free, else numbered and, where the entry's name would be too long, cut
+// short; the entry always names the original.
+void TestTrash::everyNameGoesToTheTrash_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("trashedAs"); // empty: not looked at
+    const long most = ::pathconf(QFile::encodeName(testHome()).constData(), _PC_NAME_MAX);
+    QCOMPARE(most, 255L);
+    const QString ae = QStringLiteral("æ");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("short") << "brev.rtf" << QStringList{"brev.rtf", "brev.2.rtf", "brev.3.rtf"};
+    QTest::newRow("245 bytes: its entry just fits")
+        << QString(241, 'a') + ".rtf" << QStringList{QString(241, 'a') + ".rtf", QString(239, 'a') + ".2.rtf",
+                                                    QString(239, 'a') + ".3.rtf"};
+    QTest::newRow("246 bytes") << QString(242, 'a') + ".rtf" << QStringList{};
+    QTest::newRow("255 bytes") << QString(251, 'a') + ".rtf" << QStringList{};
+    QTest::newRow("æøå, 245 bytes") << ae.repeated(120) + "a.rtf" << QStringList{};
+    QTest::newRow("æøå, 246 bytes") << ae.repeated(121) + ".rtf" << QStringList{};
+    QTest::newRow("æøå, 255 bytes") << ae.repeated(125) + "a.rtf" << QStringList{};
+    QTest::newRow("four-byte letters, 255 bytes") << face.repeated(62) + "abc.rtf" << QStringList{};
+    QTest::newRow("255 bytes of extension") << "a." + QString(253, 'b') << QStringList{};
+    QTest::newRow("255 bytes, no extension") << QString(255, 'c') << QStringList{};
+}
+
+void TestTrash::everyNameGoesToTheTrash()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, trashedAs);
+    const QString original = testHome() + QStringLiteral("/lange/") + name;
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray content = "tekst " + QByteArray::number(i);
+        QVERIFY(writeFile(original, content));
+        QString inTrash;
+        {
+            const HangGuard guard(10);
+            QVERIFY(Trash::moveFile(original, &inTrash));
+        }
+        QVERIFY(!QFile::exists(original));
+        QCOMPARE(QFileInfo(inTrash).absolutePath(), m_data + QStringLiteral("/Trash/files"));
+        QCOMPARE(readFile(inTrash), content);
+        const QString trashedName = QFileInfo(inTrash).fileName();
+        QVERIFY(!names.contains(trashedName));
+        names << trashedName;
+        const QString entry = m_data + QStringLiteral("/Trash/info/") + trashedName + QStringLiteral(".trashinfo");
+        QVERIFY(QFile::encodeName(QFileInfo(entry).fileName()).size() <= 255);
+        const QList<QByteArray> lines = readFile(entry).split('\n');
+        QVERIFY(lines.size() == 4 && lines.at(1).startsWith("Path="));
+        QCOMPARE(QUrl::fromPercentEncoding(lines.at(1).mid(5)), original);
+    }
+    if (!trashedAs.isEmpty())
+        QCOMPARE(names, trashedAs);
+}
+
+// No room for the entry's text: the entry goes again and the file stays.
+void TestTrash::fullDiskLeavesFile()
+{
+    const QString file = testHome() + QStringLiteral("/fuld.rtf");
+    QVERIFY(writeFile(file, "tekst"));
+    const std::optional<bool> moved = inChildWithFileSizeLimit(0, [&] {
+        const HangGuard guard(10);
+        return Trash::moveFile(file);
+    });
+    QCOMPARE(moved, std::optional<bool>(false));
+    QCOMPARE(readFile(file), QByteArray("tekst"));
+    QCOMPARE(QDir(m_data + QStringLiteral("/Trash/info")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QCOMPARE(QDir(m_data + QStringLiteral("/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 KRONU_TEST_MAIN(TestTrash)

@@ -96,6 +96,49 @@ private Q_SLOTS:
             QCOMPARE(WindowGeometry::onScreen(fromFile(v[0], v[1], v[2], v[3]), {mainArea, rightArea}, framed), opened);
     }
 
+    // A window made square where it stands, framed (margins 2, 25, 2, 3)
+    // or not: as wide as its client, but no wider or higher than the area
+    // of its screen holds; a square made smaller or higher moves inside that
+    // area, else it is brought on as any window is.
+    void square_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<QRect>("made");
+        QTest::newRow("fits: only the height changes") << QRect(100, 80, 404, 300) << true << QRect(100, 80, 404, 428);
+        QTest::newRow("as wide as the screen: as high as it")
+            << QRect(0, 500, 1600, 300) << true << QRect(0, 0, 1146, 1170);
+        QTest::newRow("INT_MAX wide") << fromFile(100, 80, INT_MAX, 300) << true << QRect(100, 0, 1146, 1170);
+        QTest::newRow("INT_MAX wide and far down")
+            << fromFile(100, INT_MAX, INT_MAX, INT_MAX) << true << QRect(100, 0, 1146, 1170);
+        QTest::newRow("on the lower right screen: its height")
+            << QRect(1700, 100, 900, 200) << true << QRect(1700, 0, 714, 738);
+        QTest::newRow("grown below the bottom: moved up")
+            << QRect(100, 1000, 404, 100) << true << QRect(100, 742, 404, 428);
+        QTest::newRow("square already, below the bottom but the title bar: left")
+            << QRect(100, 1000, 404, 428) << true << QRect(100, 1000, 404, 428);
+        QTest::newRow("made lower, title bar off the screen: brought on")
+            << QRect(100, -100, 404, 600) << true << QRect(100, 0, 404, 428);
+        QTest::newRow("frameless, as wide as the screen") << QRect(0, 300, 1600, 49) << false << QRect(0, 0, 1170, 1170);
+        QTest::newRow("frameless, made lower, mostly below the bottom")
+            << QRect(50, 1000, 400, 600) << false << QRect(50, 770, 400, 400);
+        QTest::newRow("frameless, made lower, mostly on the screen: left")
+            << QRect(50, 700, 400, 600) << false << QRect(50, 700, 400, 400);
+    }
+    void square()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(bool, framed);
+        QFETCH(QRect, made);
+        const QMargins margins = framed ? QMargins(2, 25, 2, 3) : QMargins();
+        const QRect r = WindowGeometry::square(frame, margins, {mainArea, rightArea}, framed);
+        QCOMPARE(r, made);
+        const QSize client = r.size().shrunkBy(margins);
+        QCOMPARE(client.width(), client.height());
+        // Without screens: square as wide as it is, where it is.
+        QCOMPARE(WindowGeometry::square(QRect(-30000, 5, 100, 50), {}, {}), QRect(-30000, 5, 100, 100));
+    }
+
     void onScreenWithoutScreens()
     {
         const QRect r(-30000, -30000, 5, 5);
