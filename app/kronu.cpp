@@ -10,6 +10,7 @@
 #include "tekstformUnit.h"
 #include "url.h"
 
+#include "platform/clock.h"
 #include "platform/datafolder.h"
 #include "platform/hints.h"
 #include "platform/lazyicons.h"
@@ -24,6 +25,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -92,56 +94,81 @@ bool clearForLock(const QString &path)
     return removed == 0 || errno == ENOENT;
 }
 
-enum class Removal { Removed, Busy, Failed };
+// Whether a clock listens on one of the names.
+bool svarer(const QStringList &navne)
+{
+    for (const QString &navn : navne) {
+        QLocalSocket socket;
+        socket.connectToServer(navn);
+        if (socket.waitForConnected(1000))
+            return true;
+    }
+    return false;
+}
 
-// Removes a lock file that names no process, unless a living program holds
-// it: the holder keeps an flock on its lock from the moment the file is
-// made, before it writes its lines, so an empty lock may be one that is
-// being written this moment (Busy).
-Removal removeNamelessLock(const QString &path)
+// QLockFile makes the lock file first and takes an flock on it a moment
+// later, then writes its lines: an empty lock younger than this may be one
+// that a start is making this moment.
+constexpr qint64 makingMs = 2000;
+
+enum class Judgement { Gone, Making, Held, Failed };
+
+// What the lock that stands in the way is. A clock holds an flock on its
+// lock for as long as it runs, and answers on its socket: a lock that
+// nothing holds is stale, whatever process it names (a crashed clock's
+// number may belong to a living program by now, to this very start even:
+// process 1 of a container), and goes, unless a clock answers on the socket
+// all the same. A young empty lock is left alone, not even looked at with
+// an flock of ours, which would keep its maker from taking its own.
+Judgement judgeLock(const QString &path, const QStringList &navne)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Removal::Removed : Removal::Failed;
-    Removal result = Removal::Failed;
+        return errno == ENOENT ? Judgement::Gone : Judgement::Failed;
+    const auto closeIt = qScopeGuard([fd] { ::close(fd); });
     struct stat opened {}, there {};
+    if (::fstat(fd, &opened) != 0)
+        return Judgement::Failed;
+    if (opened.st_size == 0) {
+        const qint64 made = qint64(opened.st_mtim.tv_sec) * 1000 + opened.st_mtim.tv_nsec / 1000000;
+        if (qAbs(Clock::systemNow().toMSecsSinceEpoch() - made) < makingMs)
+            return Judgement::Making;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        result = errno == EWOULDBLOCK ? Removal::Busy : Removal::Failed;
-    else if (::fstat(fd, &opened) != 0)
-        result = Removal::Failed;
-    else if (::lstat(native.constData(), &there) != 0)
-        result = Removal::Removed;
-    else if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
-        result = Removal::Busy; // another start has put a new lock there
-    else
-        result = ::unlink(native.constData()) == 0 ? Removal::Removed : Removal::Failed;
-    ::close(fd);
-    return result;
+        return errno == EWOULDBLOCK ? Judgement::Held : Judgement::Failed;
+    if (::lstat(native.constData(), &there) != 0)
+        return Judgement::Gone;
+    if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+        return Judgement::Gone; // another start has put a new lock there: look again
+    if (svarer(navne))
+        return Judgement::Held;
+    return ::unlink(native.constData()) == 0 ? Judgement::Gone : Judgement::Failed;
 }
 
 enum class Lock { Taken, Held, Impossible };
 
-// Takes the lock. QLockFile removes a lock whose process has ended (or is
-// another program now); one that names no process at all it would keep
-// for ever, so that one is removed here.
-Lock takeLock(QLockFile &lock)
+// Takes the lock, unless a clock holds it. QLockFile itself removes only a
+// lock whose process has ended (or is another program now); one that names
+// a living process of its program, or none at all, it would keep for ever.
+Lock takeLock(QLockFile &lock, const QStringList &navne)
 {
-    // An empty lock that is being written has its lines a moment later.
-    for (int tries = 0; tries < 50; ++tries) {
+    // A young empty lock is looked at again until it has its lines or has
+    // grown old, a few seconds at most.
+    for (int tries = 0; tries < 500; ++tries) {
         if (lock.tryLock(0))
             return Lock::Taken;
         if (lock.error() != QLockFile::LockFailedError)
             return Lock::Impossible;
-        if (lock.getLockInfo(nullptr, nullptr, nullptr))
-            return Lock::Held;
-        switch (removeNamelessLock(lock.fileName())) {
-        case Removal::Removed:
+        switch (judgeLock(lock.fileName(), navne)) {
+        case Judgement::Gone:
             break;
-        case Removal::Busy:
+        case Judgement::Making:
             QThread::msleep(20);
             break;
-        case Removal::Failed:
+        case Judgement::Held:
+            return Lock::Held;
+        case Judgement::Failed:
             return Lock::Impossible;
         }
     }
@@ -161,18 +188,6 @@ QStringList socketNavne(const QString &optDir)
         navne << runtime + QStringLiteral("/kronu-") + QString::fromLatin1(hash.left(16));
     }
     return navne;
-}
-
-// Whether a clock listens on one of the names.
-bool svarer(const QStringList &navne)
-{
-    for (const QString &navn : navne) {
-        QLocalSocket socket;
-        socket.connectToServer(navn);
-        if (socket.waitForConnected(1000))
-            return true;
-    }
-    return false;
 }
 
 // The user's settings folder, as the main window will name it.
@@ -229,22 +244,30 @@ bool TEtUr::Foerst()
     // QLockFile reads both the lock and, while it removes a stale one, its
     // companion.
     const QString path = d->lock.fileName();
+    const QStringList navne = socketNavne(d->optDir);
     const bool clear = clearForLock(path) && clearForLock(path + QStringLiteral(".rmlock"));
-    const Lock lock = clear ? takeLock(d->lock) : Lock::Impossible;
+    const Lock lock = clear ? takeLock(d->lock, navne) : Lock::Impossible;
     if (lock == Lock::Held)
         return false;
-    const QStringList navne = socketNavne(d->optDir);
-    // Without a lock (a full disk, an unwritable folder, something in its
-    // place that will not go) a running clock is still found by its socket;
-    // with none there the clock runs unguarded.
-    if (lock == Lock::Impossible && svarer(navne))
+    // A clock that answers is the one clock, with or without its lock: none
+    // could be had (a full disk, an unwritable folder, something in its
+    // place that will not go), or it was taken away from under the clock.
+    // With none there the clock runs, unguarded where it has no lock.
+    if (svarer(navne)) {
+        d->lock.unlock();
         return false;
+    }
     d->server.setSocketOptions(QLocalServer::UserAccessOption);
     for (const QString &navn : navne) {
-        // No clock listens there: a socket left there is stale.
-        QLocalServer::removeServer(navn);
         if (d->server.listen(navn))
             break;
+        // A socket that no clock answers on is left from one that ended
+        // without taking it away.
+        if (d->server.serverError() == QAbstractSocket::AddressInUseError && !svarer({navn})) {
+            QLocalServer::removeServer(navn);
+            if (d->server.listen(navn))
+                break;
+        }
     }
     QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this] {
         while (QLocalSocket *socket = d->server.nextPendingConnection()) {

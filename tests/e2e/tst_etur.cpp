@@ -191,33 +191,46 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("firstProcess");
         QByteArray noise(300, Qt::Uninitialized);
         QRandomGenerator random(7);
         for (char &c : noise)
             c = char(random.bounded(256));
         const auto normal = int(FileKind::Normal);
-        QTest::newRow("named pipe") << int(FileKind::Pipe) << QByteArray();
-        QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice) << QByteArray();
-        QTest::newRow("sparse 10 GB file") << int(FileKind::Oversized) << QByteArray();
-        QTest::newRow("folder") << int(FileKind::Folder) << QByteArray();
-        QTest::newRow("empty file") << normal << QByteArray();
-        QTest::newRow("hello") << normal << QByteArray("hello");
-        QTest::newRow("300 random bytes") << normal << noise;
-        QTest::newRow("the lock of a clock that has ended") << normal << lockOf(endedProcess(), "kronu");
+        QTest::newRow("named pipe") << int(FileKind::Pipe) << QByteArray() << false;
+        QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice) << QByteArray() << false;
+        QTest::newRow("sparse 10 GB file") << int(FileKind::Oversized) << QByteArray() << false;
+        QTest::newRow("folder") << int(FileKind::Folder) << QByteArray() << false;
+        QTest::newRow("empty file") << normal << QByteArray() << false;
+        QTest::newRow("hello") << normal << QByteArray("hello") << false;
+        QTest::newRow("300 random bytes") << normal << noise << false;
+        QTest::newRow("the lock of a clock that has ended") << normal << lockOf(endedProcess(), "kronu") << false;
         // The process number has gone to another program since.
         QTest::newRow("a living process of another program")
-            << normal << lockOf(QCoreApplication::applicationPid(), "kronu");
+            << normal << lockOf(QCoreApplication::applicationPid(), "kronu") << false;
+        // A clock that ran as process 1 of a container and was killed: the
+        // next start is process 1 again, and the lock names it and its
+        // program.
+        QTest::newRow("process 1 of a container, started again so") << normal << lockOf(1, "kronu") << true;
     }
     void aDamagedLockNeverStopsTheClock()
     {
         QFETCH(int, kind);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, firstProcess);
         const QString lock = settings() + "/kronu.lock";
         QVERIFY(makeFileOfKind(FileKind(kind), lock, bytes, 10LL << 30));
 
+        // A process of its own, with its own numbers and /proc.
+        const QStringList container{"--pid", "--fork", "--mount-proc"};
+        if (firstProcess && QProcess::execute(QStringLiteral("unshare"), container + QStringList{"true"}) != 0)
+            QSKIP("no process namespace can be made here (unshare needs root)");
         QProcess kronu;
         kronu.setProcessChannelMode(QProcess::ForwardedChannels);
-        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        if (firstProcess)
+            kronu.start(QStringLiteral("unshare"), container + QStringList{QStringLiteral(KRONU_BINARY)});
+        else
+            kronu.start(QStringLiteral(KRONU_BINARY), {});
         QVERIFY(kronu.waitForStarted());
         const QString window = waitForClock(kronu);
         QVERIFY2(!window.isEmpty(), "the clock did not start");
