@@ -26,14 +26,19 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,6 +307,154 @@ void TEtUr::Slip()
     d->lock.unlock();
 }
 
+namespace {
+
+// The pipe that the session's signals are noted in: the handler writes the
+// signal's number, the event loop reads it.
+int signalPipe[2] = {-1, -1};
+
+constexpr int sessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void noteSignal(int signal)
+{
+    const int saved = errno;
+    const char number = char(signal);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+} // namespace
+
+struct SessionSignals::Data
+{
+    std::function<void(int)> end;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::array<std::optional<struct sigaction>, std::size(sessionSignals)> before;
+    bool ending = false;
+
+    void read()
+    {
+        char noted[64];
+        int first = 0;
+        ssize_t n = 0;
+        while ((n = ::read(signalPipe[0], noted, sizeof noted)) > 0)
+            if (first == 0)
+                first = noted[0];
+        if (first == 0 || ending)
+            return;
+        ending = true;
+        end(first);
+        ending = false;
+    }
+};
+
+SessionSignals::SessionSignals(std::function<void(int signal)> end) : d(std::make_unique<Data>())
+{
+    d->end = std::move(end);
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // one at a time; without a pipe the signals end the program as before
+    d->notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(), [this] { d->read(); });
+    struct sigaction noting {};
+    noting.sa_handler = noteSignal;
+    sigemptyset(&noting.sa_mask);
+    for (const int signal : sessionSignals)
+        sigaddset(&noting.sa_mask, signal);
+    // A call that the signal breaks into goes on.
+    noting.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(sessionSignals); ++i) {
+        struct sigaction before {};
+        if (::sigaction(sessionSignals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(sessionSignals[i], &noting, nullptr) == 0)
+            d->before[i] = before;
+    }
+}
+
+SessionSignals::~SessionSignals()
+{
+    if (!d->notifier)
+        return;
+    for (std::size_t i = 0; i < std::size(sessionSignals); ++i)
+        if (d->before[i])
+            ::sigaction(sessionSignals[i], &*d->before[i], nullptr);
+    d->notifier.reset();
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+namespace {
+
+// The files a close writes, written at the end of the session too, but
+// without a message: no one may be there to read it, and a message that
+// waits for an answer would hold the end of the session up. Nothing when
+// the main window's close has written them already.
+void gemVedSlut()
+{
+    if (mainform && !mainform->lukket())
+        mainform->gemLukkeFiler();
+}
+
+// The end of the program at the end of the session, once the files are
+// written: by the signal that ended the session, as the program would have
+// ended without its handler (so that a shell or the session sees why), or
+// else with 0.
+[[noreturn]] void endSession(TEtUr &etUr, int signal)
+{
+    gemVedSlut();
+    etUr.Slip();
+    std::fflush(nullptr);
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        ::raise(signal);
+    }
+    ::_exit(signal == 0 ? 0 : 128 + signal);
+}
+
+// The session manager ends the session by asking the program to quit, which
+// would close the windows one by one, each free to ask or to warn and so to
+// keep the program from ending. A quit that comes before the main window's
+// own close is the end of the session.
+class QuitWatch : public QObject
+{
+public:
+    explicit QuitWatch(TEtUr &etUr) : m_etUr(etUr) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()
+            && !(mainform && mainform->lukket()))
+            endSession(m_etUr, 0);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEtUr &m_etUr;
+};
+
+// Where the display server has gone (the X connection broke), Qt ends the
+// program with exit(1) at once: no event loop runs again, and aboutToQuit
+// is not sent. What still runs is what exit() calls.
+TEtUr *etUrVedExit = nullptr;
+
+void vedExit()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    gemVedSlut();
+    if (etUrVedExit)
+        etUrVedExit->Slip();
+}
+
+} // namespace
+
 void PrepareProcess()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -347,6 +500,12 @@ int RunKronu(int &argc, char **argv)
         return 0;
     }
 
+    // The end of the session, however it comes, saves as a close does.
+    SessionSignals sessionSignals([&etUr](int signal) { endSession(etUr, signal); });
+    QuitWatch quitWatch(etUr);
+    app.installEventFilter(&quitWatch);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { gemVedSlut(); });
+
     Hints::install();
     // The properties window puts the user's own style in its place.
     QString error;
@@ -354,8 +513,12 @@ int RunKronu(int &argc, char **argv)
         ShowMessage(error);
     CreateForms();
     mainform->show();
+    etUrVedExit = &etUr;
+    std::atexit(vedExit);
     const int result = QApplication::exec();
     // The main window's close has written every file by now.
+    app.removeEventFilter(&quitWatch);
+    etUrVedExit = nullptr;
     etUr.Slip();
     // Text that the user copied here goes to the desktop's clipboard manager
     // while Qt is taken down: then the program ends the long way.

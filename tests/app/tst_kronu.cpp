@@ -4,6 +4,7 @@
 
 #include "platform/textfiles.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -359,6 +360,76 @@ private Q_SLOTS:
         // The end of the clock takes its socket away.
         first.Slip();
         QCOMPARE(socketsThere(), 0);
+    }
+
+    // The end of the session comes as a signal. Its handler only notes it;
+    // the note reaches the program in whichever event loop runs, once for
+    // signals that come together.
+    void theSessionsEndReachesEveryEventLoop_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("loop");
+        QTest::addColumn<int>("times");
+        QTest::newRow("SIGTERM, the main loop") << SIGTERM << "main" << 1;
+        QTest::newRow("SIGHUP, a modal dialog") << SIGHUP << "dialog" << 1;
+        QTest::newRow("SIGINT, a sound that plays") << SIGINT << "sound" << 1;
+        QTest::newRow("SIGTERM twice in a row") << SIGTERM << "main" << 2;
+    }
+    void theSessionsEndReachesEveryEventLoop()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, loop);
+        QFETCH(int, times);
+        QList<int> ended;
+        QDialog dialog;
+        // The loop an alarm's sound waits in holds the user's input back.
+        QEventLoop sound;
+        SessionSignals watch([&](int s) {
+            ended << s;
+            dialog.reject();
+            sound.quit();
+        });
+        for (int i = 0; i < times; ++i)
+            QCOMPARE(::raise(signal), 0);
+        QVERIFY(ended.isEmpty());
+        QTimer::singleShot(5000, &dialog, &QDialog::reject);
+        QTimer::singleShot(5000, &sound, &QEventLoop::quit);
+        if (loop == "dialog")
+            dialog.exec();
+        else if (loop == "sound")
+            sound.exec(QEventLoop::ExcludeUserInputEvents);
+        QTRY_COMPARE(ended, QList<int>{signal});
+        QTest::qWait(50);
+        QCOMPARE(ended, QList<int>{signal});
+    }
+
+    // A signal that the program was started with ignored (nohup, a job in
+    // the background) stays ignored; when the watch ends, the signals are
+    // handled as before it.
+    void theSignalsAsTheyWereStayOutside()
+    {
+        static volatile sig_atomic_t caught = 0;
+        struct sigaction ignore {}, own {}, hupBefore {}, termBefore {};
+        ignore.sa_handler = SIG_IGN;
+        own.sa_handler = [](int s) { caught = s; };
+        ::sigaction(SIGHUP, &ignore, &hupBefore);
+        ::sigaction(SIGTERM, &own, &termBefore);
+        const auto restore = qScopeGuard([&] {
+            ::sigaction(SIGHUP, &hupBefore, nullptr);
+            ::sigaction(SIGTERM, &termBefore, nullptr);
+        });
+        {
+            QList<int> ended;
+            SessionSignals watch([&ended](int s) { ended << s; });
+            QCOMPARE(::raise(SIGHUP), 0);
+            QTest::qWait(100);
+            QVERIFY(ended.isEmpty());
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_COMPARE(ended, QList<int>{SIGTERM});
+            QCOMPARE(int(caught), 0);
+        }
+        QCOMPARE(::raise(SIGTERM), 0);
+        QCOMPARE(int(caught), SIGTERM);
     }
 
     // Past the file-size limit a write fails and says so; the start of the
