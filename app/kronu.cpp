@@ -10,6 +10,7 @@
 #include "tekstformUnit.h"
 #include "url.h"
 
+#include "platform/clock.h"
 #include "platform/datafolder.h"
 #include "platform/hints.h"
 #include "platform/lazyicons.h"
@@ -24,14 +25,20 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,56 +99,81 @@ bool clearForLock(const QString &path)
     return removed == 0 || errno == ENOENT;
 }
 
-enum class Removal { Removed, Busy, Failed };
+// Whether a clock listens on one of the names.
+bool svarer(const QStringList &navne)
+{
+    for (const QString &navn : navne) {
+        QLocalSocket socket;
+        socket.connectToServer(navn);
+        if (socket.waitForConnected(1000))
+            return true;
+    }
+    return false;
+}
 
-// Removes a lock file that names no process, unless a living program holds
-// it: the holder keeps an flock on its lock from the moment the file is
-// made, before it writes its lines, so an empty lock may be one that is
-// being written this moment (Busy).
-Removal removeNamelessLock(const QString &path)
+// QLockFile makes the lock file first and takes an flock on it a moment
+// later, then writes its lines: an empty lock younger than this may be one
+// that a start is making this moment.
+constexpr qint64 makingMs = 2000;
+
+enum class Judgement { Gone, Making, Held, Failed };
+
+// What the lock that stands in the way is. A clock holds an flock on its
+// lock for as long as it runs, and answers on its socket: a lock that
+// nothing holds is stale, whatever process it names (a crashed clock's
+// number may belong to a living program by now, to this very start even:
+// process 1 of a container), and goes, unless a clock answers on the socket
+// all the same. A young empty lock is left alone, not even looked at with
+// an flock of ours, which would keep its maker from taking its own.
+Judgement judgeLock(const QString &path, const QStringList &navne)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Removal::Removed : Removal::Failed;
-    Removal result = Removal::Failed;
+        return errno == ENOENT ? Judgement::Gone : Judgement::Failed;
+    const auto closeIt = qScopeGuard([fd] { ::close(fd); });
     struct stat opened {}, there {};
+    if (::fstat(fd, &opened) != 0)
+        return Judgement::Failed;
+    if (opened.st_size == 0) {
+        const qint64 made = qint64(opened.st_mtim.tv_sec) * 1000 + opened.st_mtim.tv_nsec / 1000000;
+        if (qAbs(Clock::systemNow().toMSecsSinceEpoch() - made) < makingMs)
+            return Judgement::Making;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        result = errno == EWOULDBLOCK ? Removal::Busy : Removal::Failed;
-    else if (::fstat(fd, &opened) != 0)
-        result = Removal::Failed;
-    else if (::lstat(native.constData(), &there) != 0)
-        result = Removal::Removed;
-    else if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
-        result = Removal::Busy; // another start has put a new lock there
-    else
-        result = ::unlink(native.constData()) == 0 ? Removal::Removed : Removal::Failed;
-    ::close(fd);
-    return result;
+        return errno == EWOULDBLOCK ? Judgement::Held : Judgement::Failed;
+    if (::lstat(native.constData(), &there) != 0)
+        return Judgement::Gone;
+    if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+        return Judgement::Gone; // another start has put a new lock there: look again
+    if (svarer(navne))
+        return Judgement::Held;
+    return ::unlink(native.constData()) == 0 ? Judgement::Gone : Judgement::Failed;
 }
 
 enum class Lock { Taken, Held, Impossible };
 
-// Takes the lock. QLockFile removes a lock whose process has ended (or is
-// another program now); one that names no process at all it would keep
-// for ever, so that one is removed here.
-Lock takeLock(QLockFile &lock)
+// Takes the lock, unless a clock holds it. QLockFile itself removes only a
+// lock whose process has ended (or is another program now); one that names
+// a living process of its program, or none at all, it would keep for ever.
+Lock takeLock(QLockFile &lock, const QStringList &navne)
 {
-    // An empty lock that is being written has its lines a moment later.
-    for (int tries = 0; tries < 50; ++tries) {
+    // A young empty lock is looked at again until it has its lines or has
+    // grown old, a few seconds at most.
+    for (int tries = 0; tries < 500; ++tries) {
         if (lock.tryLock(0))
             return Lock::Taken;
         if (lock.error() != QLockFile::LockFailedError)
             return Lock::Impossible;
-        if (lock.getLockInfo(nullptr, nullptr, nullptr))
-            return Lock::Held;
-        switch (removeNamelessLock(lock.fileName())) {
-        case Removal::Removed:
+        switch (judgeLock(lock.fileName(), navne)) {
+        case Judgement::Gone:
             break;
-        case Removal::Busy:
+        case Judgement::Making:
             QThread::msleep(20);
             break;
-        case Removal::Failed:
+        case Judgement::Held:
+            return Lock::Held;
+        case Judgement::Failed:
             return Lock::Impossible;
         }
     }
@@ -161,18 +193,6 @@ QStringList socketNavne(const QString &optDir)
         navne << runtime + QStringLiteral("/kronu-") + QString::fromLatin1(hash.left(16));
     }
     return navne;
-}
-
-// Whether a clock listens on one of the names.
-bool svarer(const QStringList &navne)
-{
-    for (const QString &navn : navne) {
-        QLocalSocket socket;
-        socket.connectToServer(navn);
-        if (socket.waitForConnected(1000))
-            return true;
-    }
-    return false;
 }
 
 // The user's settings folder, as the main window will name it.
@@ -229,22 +249,30 @@ bool TEtUr::Foerst()
     // QLockFile reads both the lock and, while it removes a stale one, its
     // companion.
     const QString path = d->lock.fileName();
+    const QStringList navne = socketNavne(d->optDir);
     const bool clear = clearForLock(path) && clearForLock(path + QStringLiteral(".rmlock"));
-    const Lock lock = clear ? takeLock(d->lock) : Lock::Impossible;
+    const Lock lock = clear ? takeLock(d->lock, navne) : Lock::Impossible;
     if (lock == Lock::Held)
         return false;
-    const QStringList navne = socketNavne(d->optDir);
-    // Without a lock (a full disk, an unwritable folder, something in its
-    // place that will not go) a running clock is still found by its socket;
-    // with none there the clock runs unguarded.
-    if (lock == Lock::Impossible && svarer(navne))
+    // A clock that answers is the one clock, with or without its lock: none
+    // could be had (a full disk, an unwritable folder, something in its
+    // place that will not go), or it was taken away from under the clock.
+    // With none there the clock runs, unguarded where it has no lock.
+    if (svarer(navne)) {
+        d->lock.unlock();
         return false;
+    }
     d->server.setSocketOptions(QLocalServer::UserAccessOption);
     for (const QString &navn : navne) {
-        // No clock listens there: a socket left there is stale.
-        QLocalServer::removeServer(navn);
         if (d->server.listen(navn))
             break;
+        // A socket that no clock answers on is left from one that ended
+        // without taking it away.
+        if (d->server.serverError() == QAbstractSocket::AddressInUseError && !svarer({navn})) {
+            QLocalServer::removeServer(navn);
+            if (d->server.listen(navn))
+                break;
+        }
     }
     QObject::connect(&d->server, &QLocalServer::newConnection, &d->server, [this] {
         while (QLocalSocket *socket = d->server.nextPendingConnection()) {
@@ -278,6 +306,154 @@ void TEtUr::Slip()
     d->server.close();
     d->lock.unlock();
 }
+
+namespace {
+
+// The pipe that the session's signals are noted in: the handler writes the
+// signal's number, the event loop reads it.
+int signalPipe[2] = {-1, -1};
+
+constexpr int sessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void noteSignal(int signal)
+{
+    const int saved = errno;
+    const char number = char(signal);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+} // namespace
+
+struct SessionSignals::Data
+{
+    std::function<void(int)> end;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::array<std::optional<struct sigaction>, std::size(sessionSignals)> before;
+    bool ending = false;
+
+    void read()
+    {
+        char noted[64];
+        int first = 0;
+        ssize_t n = 0;
+        while ((n = ::read(signalPipe[0], noted, sizeof noted)) > 0)
+            if (first == 0)
+                first = noted[0];
+        if (first == 0 || ending)
+            return;
+        ending = true;
+        end(first);
+        ending = false;
+    }
+};
+
+SessionSignals::SessionSignals(std::function<void(int signal)> end) : d(std::make_unique<Data>())
+{
+    d->end = std::move(end);
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // one at a time; without a pipe the signals end the program as before
+    d->notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(d->notifier.get(), &QSocketNotifier::activated, d->notifier.get(), [this] { d->read(); });
+    struct sigaction noting {};
+    noting.sa_handler = noteSignal;
+    sigemptyset(&noting.sa_mask);
+    for (const int signal : sessionSignals)
+        sigaddset(&noting.sa_mask, signal);
+    // A call that the signal breaks into goes on.
+    noting.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(sessionSignals); ++i) {
+        struct sigaction before {};
+        if (::sigaction(sessionSignals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(sessionSignals[i], &noting, nullptr) == 0)
+            d->before[i] = before;
+    }
+}
+
+SessionSignals::~SessionSignals()
+{
+    if (!d->notifier)
+        return;
+    for (std::size_t i = 0; i < std::size(sessionSignals); ++i)
+        if (d->before[i])
+            ::sigaction(sessionSignals[i], &*d->before[i], nullptr);
+    d->notifier.reset();
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+namespace {
+
+// The files a close writes, written at the end of the session too, but
+// without a message: no one may be there to read it, and a message that
+// waits for an answer would hold the end of the session up. Nothing when
+// the main window's close has written them already.
+void gemVedSlut()
+{
+    if (mainform && !mainform->lukket())
+        mainform->gemLukkeFiler();
+}
+
+// The end of the program at the end of the session, once the files are
+// written: by the signal that ended the session, as the program would have
+// ended without its handler (so that a shell or the session sees why), or
+// else with 0.
+[[noreturn]] void endSession(TEtUr &etUr, int signal)
+{
+    gemVedSlut();
+    etUr.Slip();
+    std::fflush(nullptr);
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        ::raise(signal);
+    }
+    ::_exit(signal == 0 ? 0 : 128 + signal);
+}
+
+// The session manager ends the session by asking the program to quit, which
+// would close the windows one by one, each free to ask or to warn and so to
+// keep the program from ending. A quit that comes before the main window's
+// own close is the end of the session.
+class QuitWatch : public QObject
+{
+public:
+    explicit QuitWatch(TEtUr &etUr) : m_etUr(etUr) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()
+            && !(mainform && mainform->lukket()))
+            endSession(m_etUr, 0);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TEtUr &m_etUr;
+};
+
+// Where the display server has gone (the X connection broke), Qt ends the
+// program with exit(1) at once: no event loop runs again, and aboutToQuit
+// is not sent. What still runs is what exit() calls.
+TEtUr *etUrVedExit = nullptr;
+
+void vedExit()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    gemVedSlut();
+    if (etUrVedExit)
+        etUrVedExit->Slip();
+}
+
+} // namespace
 
 void PrepareProcess()
 {
@@ -324,6 +500,12 @@ int RunKronu(int &argc, char **argv)
         return 0;
     }
 
+    // The end of the session, however it comes, saves as a close does.
+    SessionSignals sessionSignals([&etUr](int signal) { endSession(etUr, signal); });
+    QuitWatch quitWatch(etUr);
+    app.installEventFilter(&quitWatch);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] { gemVedSlut(); });
+
     Hints::install();
     // The properties window puts the user's own style in its place.
     QString error;
@@ -331,8 +513,12 @@ int RunKronu(int &argc, char **argv)
         ShowMessage(error);
     CreateForms();
     mainform->show();
+    etUrVedExit = &etUr;
+    std::atexit(vedExit);
     const int result = QApplication::exec();
     // The main window's close has written every file by now.
+    app.removeEventFilter(&quitWatch);
+    etUrVedExit = nullptr;
     etUr.Slip();
     // Text that the user copied here goes to the desktop's clipboard manager
     // while Qt is taken down: then the program ends the long way.

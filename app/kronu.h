@@ -47,6 +47,28 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// The end of the user's session as the program hears of it from outside:
+// SIGTERM (what a logout sends), SIGHUP (the terminal or the session gone)
+// and SIGINT (Ctrl+C in a terminal). While it lives, their handler only
+// notes a signal; the note reaches `end` through the event loop, in
+// whichever loop runs: the main one, a modal dialog's, the one an alarm's
+// sound waits in. Signals that come together reach it once, with the first.
+// A signal that the process was started with ignored (nohup, a job in the
+// background) stays ignored.
+class SessionSignals
+{
+public:
+    explicit SessionSignals(std::function<void(int signal)> end);
+    // The signals are handled as before again.
+    ~SessionSignals();
+    SessionSignals(const SessionSignals &) = delete;
+    SessionSignals &operator=(const SessionSignals &) = delete;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // What the process is set up with before anything else: a write beyond
 // the file-size limit (RLIMIT_FSIZE) fails, and is reported as a failed
 // save, instead of ending the program with SIGXFSZ.
@@ -54,5 +76,7 @@ void PrepareProcess();
 
 // The whole program: set up the application, make sure it is the user's one
 // clock, make the windows, run the message loop until the main window has
-// closed.
+// closed. The end of the session (the signals above, the session manager's
+// request to quit, the display server gone) writes the files a close writes,
+// without a message, and ends the program.
 int RunKronu(int &argc, char **argv);

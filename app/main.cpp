@@ -807,11 +807,7 @@ void Tmainform::FormShow()
     }
 }
 
-// Saves the clock and the windows' settings, every file even when one
-// fails. The files that failed are named in one message and keep the window
-// open, so that the user can try again; a second failing close ends the
-// program all the same.
-bool Tmainform::FormClose()
+QStringList Tmainform::gemLukkeFiler()
 {
     // A braced list runs its saves in order.
     const std::pair<bool, QString> saves[] = {
@@ -826,6 +822,16 @@ bool Tmainform::FormClose()
     for (const auto &[saved, file] : saves)
         if (!saved)
             failed.append(file);
+    return failed;
+}
+
+// Saves the clock and the windows' settings, every file even when one
+// fails. The files that failed are named in one message and keep the window
+// open, so that the user can try again; a second failing close ends the
+// program all the same.
+bool Tmainform::FormClose()
+{
+    const QStringList failed = gemLukkeFiler();
     if (failed.isEmpty())
         return true;
     ShowMessage(TextFile::writeError(failed));
@@ -842,6 +848,7 @@ void Tmainform::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    m_lukket = true;
     QCoreApplication::quit();
 }
 

@@ -152,6 +152,14 @@ public:
     // Opens the help book at the first topic of this name.
     void info(const QString &S);
 
+    // Writes the files a close writes: the clock's design and the windows'
+    // settings and places, each tried even when another fails. The paths
+    // of those that failed.
+    QStringList gemLukkeFiler();
+    // The window's close went through: its files are written (or the user
+    // was told they could not be) and the program ends.
+    bool lukket() const { return m_lukket; }
+
 Q_SIGNALS:
     // A help topic was asked for.
     void OnInfo(const QString &S);
@@ -199,6 +207,7 @@ private:
     // A save failed at the last attempt to close: the next close ends the
     // program whatever happens.
     bool m_closeFailedOnce = false;
+    bool m_lukket = false;
 
     // An alarm is firing (one of the table, or the end of a countdown or
     // stopwatch alarm); a rebuild of the table and the end of a countdown

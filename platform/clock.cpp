@@ -29,6 +29,11 @@ qint64 sinceBootMs()
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+QDateTime systemNow()
+{
+    return QDateTime::currentDateTime();
+}
+
 void setFake(const QDateTime &local)
 {
     if (!fakeNow)

@@ -12,6 +12,9 @@ QDateTime now();
 QDate today();
 // Milliseconds since boot, suspend included.
 qint64 sinceBootMs();
+// The computer's own time, never the test's: what the file system stamps
+// files with, for telling how old a file is.
+QDateTime systemNow();
 
 // Test control. setFake puts the wall clock at the given local time (the
 // boot count is kept, so setting the clock does not move it); advance moves

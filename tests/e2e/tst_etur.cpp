@@ -1,10 +1,14 @@
 #include "testsupport.h"
 
 #include "e2e/xvfbsession.h"
+#ifdef KRONU_SESSION_MANAGER
+#include "e2e/sessionmanager.h"
+#endif
 #include "info/helpbook.h"
 
 #include "platform/datafolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,6 +16,9 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QWidget>
+
+#include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -102,6 +109,12 @@ QByteArray lockOf(qint64 pid, const QByteArray &program)
            + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
 }
 
+// The files a close writes, in the settings folder.
+QStringList closeFiles()
+{
+    return {"egenskaber.txt", "design.txt", "information.txt", "urlboks.txt", "tekstform.txt", "alarmform.txt"};
+}
+
 // The number of a process that has ended.
 qint64 endedProcess()
 {
@@ -126,6 +139,38 @@ class TestEtUr : public QObject
     {
         const QString user = DataFolder::safeFolderName(DataFolder::loginName());
         return testHome() + "/Kronumappe/" + (user.isEmpty() ? QString() : user + '/') + "Egenskaber";
+    }
+
+    // Makes ready for the end of the session: a folder in the way of one
+    // close file (none where it is empty), Ctrl+Q's message about it open
+    // when asked, and the close files gone, so that the end must write them
+    // anew. False where something of it could not be done.
+    bool readyForTheEnd(const QString &window, const QString &blocked = {}, bool messageOpen = false) const
+    {
+        if (!blocked.isEmpty() && !QDir().mkpath(settings() + '/' + blocked))
+            return false;
+        if (messageOpen) {
+            ctrlQ(window);
+            const QDeadlineTimer deadline(10000);
+            while (kronuWindows().size() < 2 && !deadline.hasExpired())
+                QTest::qWait(100);
+            if (kronuWindows().size() < 2)
+                return false;
+        }
+        for (const QString &file : closeFiles())
+            if (!QFile::remove(settings() + '/' + file) && QFileInfo(settings() + '/' + file).isFile())
+                return false;
+        return true;
+    }
+    // The close files that the end did not write, but the one in whose way
+    // a folder stands.
+    QStringList notWritten(const QString &blocked = {}) const
+    {
+        QStringList missing;
+        for (const QString &file : closeFiles())
+            if (file != blocked && QFileInfo(settings() + '/' + file).size() <= 0)
+                missing << file;
+        return missing;
     }
 
 private Q_SLOTS:
@@ -191,33 +236,46 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("firstProcess");
         QByteArray noise(300, Qt::Uninitialized);
         QRandomGenerator random(7);
         for (char &c : noise)
             c = char(random.bounded(256));
         const auto normal = int(FileKind::Normal);
-        QTest::newRow("named pipe") << int(FileKind::Pipe) << QByteArray();
-        QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice) << QByteArray();
-        QTest::newRow("sparse 10 GB file") << int(FileKind::Oversized) << QByteArray();
-        QTest::newRow("folder") << int(FileKind::Folder) << QByteArray();
-        QTest::newRow("empty file") << normal << QByteArray();
-        QTest::newRow("hello") << normal << QByteArray("hello");
-        QTest::newRow("300 random bytes") << normal << noise;
-        QTest::newRow("the lock of a clock that has ended") << normal << lockOf(endedProcess(), "kronu");
+        QTest::newRow("named pipe") << int(FileKind::Pipe) << QByteArray() << false;
+        QTest::newRow("link to /dev/zero") << int(FileKind::LinkToDevice) << QByteArray() << false;
+        QTest::newRow("sparse 10 GB file") << int(FileKind::Oversized) << QByteArray() << false;
+        QTest::newRow("folder") << int(FileKind::Folder) << QByteArray() << false;
+        QTest::newRow("empty file") << normal << QByteArray() << false;
+        QTest::newRow("hello") << normal << QByteArray("hello") << false;
+        QTest::newRow("300 random bytes") << normal << noise << false;
+        QTest::newRow("the lock of a clock that has ended") << normal << lockOf(endedProcess(), "kronu") << false;
         // The process number has gone to another program since.
         QTest::newRow("a living process of another program")
-            << normal << lockOf(QCoreApplication::applicationPid(), "kronu");
+            << normal << lockOf(QCoreApplication::applicationPid(), "kronu") << false;
+        // A clock that ran as process 1 of a container and was killed: the
+        // next start is process 1 again, and the lock names it and its
+        // program.
+        QTest::newRow("process 1 of a container, started again so") << normal << lockOf(1, "kronu") << true;
     }
     void aDamagedLockNeverStopsTheClock()
     {
         QFETCH(int, kind);
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, firstProcess);
         const QString lock = settings() + "/kronu.lock";
         QVERIFY(makeFileOfKind(FileKind(kind), lock, bytes, 10LL << 30));
 
+        // A process of its own, with its own numbers and /proc.
+        const QStringList container{"--pid", "--fork", "--mount-proc"};
+        if (firstProcess && QProcess::execute(QStringLiteral("unshare"), container + QStringList{"true"}) != 0)
+            QSKIP("no process namespace can be made here (unshare needs root)");
         QProcess kronu;
         kronu.setProcessChannelMode(QProcess::ForwardedChannels);
-        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        if (firstProcess)
+            kronu.start(QStringLiteral("unshare"), container + QStringList{QStringLiteral(KRONU_BINARY)});
+        else
+            kronu.start(QStringLiteral(KRONU_BINARY), {});
         QVERIFY(kronu.waitForStarted());
         const QString window = waitForClock(kronu);
         QVERIFY2(!window.isEmpty(), "the clock did not start");
@@ -249,19 +307,160 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!(helpers = descendants(kronu.processId())).isEmpty(), 20000);
 
         // The close writes them anew.
-        const QStringList closeFiles{"egenskaber.txt", "design.txt",    "information.txt",
-                                     "urlboks.txt",    "tekstform.txt", "alarmform.txt"};
-        for (const QString &file : closeFiles)
+        for (const QString &file : closeFiles())
             QVERIFY(QFile::remove(settings() + '/' + file) || !QFileInfo::exists(settings() + '/' + file));
         ctrlQ(window);
         QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
         QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
         QCOMPARE(kronu.exitCode(), 0);
-        for (const QString &file : closeFiles)
+        for (const QString &file : closeFiles())
             QVERIFY2(QFileInfo(settings() + '/' + file).size() > 0, qPrintable(file));
         QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
         QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(helpers.cbegin(), helpers.cend(), ended), 5000);
+    }
+
+    // The end of the session (a logout's SIGTERM, a closed terminal's
+    // SIGHUP, Ctrl+C's SIGINT) writes the files that Ctrl+Q writes and ends
+    // the program at once, by that signal: with no message to wait for where
+    // a save fails, and even while Ctrl+Q's message about a failed save is
+    // open.
+    void theSessionsEndSavesLikeCtrlQ_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("messageOpen");
+        QTest::newRow("SIGTERM") << SIGTERM << 1 << QString() << false;
+        QTest::newRow("SIGHUP") << SIGHUP << 1 << QString() << false;
+        QTest::newRow("SIGINT") << SIGINT << 1 << QString() << false;
+        QTest::newRow("SIGTERM twice") << SIGTERM << 2 << QString() << false;
+        QTest::newRow("SIGTERM, a save failing") << SIGTERM << 1 << "urlboks.txt" << false;
+        QTest::newRow("SIGTERM, Ctrl+Q's message open") << SIGTERM << 1 << "design.txt" << true;
+    }
+    void theSessionsEndSavesLikeCtrlQ()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, times);
+        QFETCH(QString, blocked);
+        QFETCH(bool, messageOpen);
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        // As from a terminal: none of the three ignored from the start, as
+        // they would be under nohup or in a shell script's background.
+        kronu.setChildProcessModifier([] {
+            for (const int s : {SIGTERM, SIGHUP, SIGINT})
+                std::signal(s, SIG_DFL);
+        });
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        const QString window = waitForClock(kronu);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        QVERIFY(readyForTheEnd(window, blocked, messageOpen));
+
+        QElapsedTimer took;
+        took.start();
+        for (int i = 0; i < times; ++i)
+            QCOMPARE(::kill(pid_t(kronu.processId()), signal), 0);
+        QVERIFY2(kronu.waitForFinished(5000), "the program did not end");
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(kronu.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(kronu.exitCode(), signal);
+        QCOMPARE(notWritten(blocked), QStringList());
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
+    }
+
+    // A desktop's session manager ends the session in two steps: it asks
+    // its clients to save (which Qt hands on as a commit of the data), then
+    // to end. The clock writes the files that Ctrl+Q writes at the first,
+    // ends at the second, and shows no message that would hold either up.
+    // A checkpoint saves and leaves the clock running.
+    void theSessionManagersEndSavesLikeCtrlQ_data()
+    {
+        QTest::addColumn<bool>("logout");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("messageOpen");
+        QTest::newRow("a logout") << true << QString() << false;
+        QTest::newRow("a logout, a save failing") << true << "urlboks.txt" << false;
+        QTest::newRow("a logout, Ctrl+Q's message open") << true << "design.txt" << true;
+        QTest::newRow("a checkpoint") << false << QString() << false;
+    }
+    void theSessionManagersEndSavesLikeCtrlQ()
+    {
+#ifndef KRONU_SESSION_MANAGER
+        QSKIP("built without the session management library (libsm-dev)");
+#else
+        QFETCH(bool, logout);
+        QFETCH(QString, blocked);
+        QFETCH(bool, messageOpen);
+        TestSessionManager manager;
+        QVERIFY(manager.start());
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+        kronu.setProcessEnvironment(environment);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        const QString window = waitForClock(kronu);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        QVERIFY2(manager.waitForClient(), "the clock did not register with the session manager");
+        QVERIFY(readyForTheEnd(window, blocked, messageOpen));
+
+        QVERIFY2(manager.saveYourself(logout), "the clock did not answer that it saved");
+        QCOMPARE(notWritten(blocked), QStringList());
+        if (!logout) {
+            QTest::qWait(300);
+            QCOMPARE(kronu.state(), QProcess::Running);
+            ctrlQ(window);
+            QVERIFY2(kronu.waitForFinished(10000), "Ctrl+Q did not end the program");
+            QCOMPARE(kronu.exitCode(), 0);
+            return;
+        }
+        QElapsedTimer took;
+        took.start();
+        manager.die();
+        QVERIFY2(kronu.waitForFinished(5000), "the program did not end");
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
+        QTRY_VERIFY(manager.clientGone());
+#endif
+    }
+
+    // Where the display server goes first, Qt ends the program at once
+    // (exit status 1); the files are written all the same.
+    void theDisplayServersEndSavesToo()
+    {
+        const QByteArray ours = qgetenv("DISPLAY");
+        std::optional<XvfbSession> other(std::in_place);
+        const bool started = other->start(QStringLiteral("1024x768x24"));
+        const QByteArray theirs = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ours);
+        QVERIFY2(started, "no second X server");
+        QProcess kronu;
+        kronu.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(theirs));
+        kronu.setProcessEnvironment(environment);
+        kronu.start(QStringLiteral(KRONU_BINARY), {});
+        QVERIFY(kronu.waitForStarted());
+        qputenv("DISPLAY", theirs);
+        const QString window = waitForClock(kronu);
+        qputenv("DISPLAY", ours);
+        QVERIFY2(!window.isEmpty(), "the clock did not start");
+        QVERIFY(readyForTheEnd(window));
+
+        other.reset();
+        QVERIFY2(kronu.waitForFinished(10000), "the program did not end");
+        QCOMPARE(kronu.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(kronu.exitCode(), 1);
+        QCOMPARE(notWritten(), QStringList());
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.lock"));
+        QVERIFY(!QFileInfo::exists(settings() + "/kronu.sock"));
     }
 
     // Past the file-size limit (here at once, with the lock) a write fails
