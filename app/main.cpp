@@ -370,6 +370,10 @@ void Tmainform::opdaterMaske()
         return;
     }
     TCustomControl *felt = Ur->isHidden() ? static_cast<TCustomControl *>(StopUr) : Ur;
+    // The picture at the clock's present size. Just after a change of size
+    // it is still unpainted: a shape made from it would shrink to the one
+    // pixel, painting would stop there, and the shape would never grow.
+    felt->PaintIfDue();
     const QImage &billede = felt->Canvas().image();
     QRegion maske;
     if (!billede.isNull()) {

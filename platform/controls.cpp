@@ -31,6 +31,12 @@ void TCustomControl::Repaint()
     update();
 }
 
+void TCustomControl::PaintIfDue()
+{
+    if (m_dirty || m_canvas.Width() != width() || m_canvas.Height() != height())
+        paintCanvas();
+}
+
 void TCustomControl::paintCanvas()
 {
     m_dirty = false;
@@ -94,8 +100,7 @@ void TCustomControl::applyAlign()
 
 void TCustomControl::paintEvent(QPaintEvent *event)
 {
-    if (m_dirty || m_canvas.Width() != width() || m_canvas.Height() != height())
-        paintCanvas();
+    PaintIfDue();
     // Plain copies of the changed pieces: no scaling, so no worker threads.
     QPainter p(this);
     for (const QRect &r : event->region())

@@ -32,6 +32,10 @@ public:
     void Invalidate();
     // Paint anew at once, and show it.
     void Repaint();
+    // Brings the picture up to date without showing it: paints it now when
+    // a painting is due (after an Invalidate or a change of size), so that
+    // Canvas() holds what the next showing copies.
+    void PaintIfDue();
 
     int Width() const { return width(); }
     int Height() const { return height(); }

@@ -129,10 +129,14 @@ void makeSelectionReadable()
         QApplication::setPalette(palette);
 }
 
-// Makes the sheet the application's. A change of sheet gives each widget
-// back the font it had when a sheet first polished it, so a font the
-// program set since (the user's choice for a text) would be lost; the
-// sheets set no font, so every widget keeps the font it has.
+// Makes the sheet the application's. Each polishing under a sheet gives a
+// widget back the font it had when a sheet first polished it, so a font the
+// program set since (the user's choice for a text) would be lost: at the
+// change of sheet, and at the first showing of a widget that the change
+// polished unshown (a window made but not yet shown), when the program has
+// given it its font in between. The sheets set no font, so every widget
+// keeps the font it has: all are polished now, with the sheet, and the
+// fonts put back, so that no later polishing undoes a font set after this.
 void applySheet(const QString &text)
 {
     QList<std::pair<QPointer<QWidget>, QFont>> fonts;
@@ -140,6 +144,9 @@ void applySheet(const QString &text)
         if (w->testAttribute(Qt::WA_SetFont))
             fonts.append({w, w->font()});
     qApp->setStyleSheet(text);
+    // A window's polishing takes in its children.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->ensurePolished();
     for (const auto &[w, font] : std::as_const(fonts))
         if (w && w->font() != font)
             w->setFont(font);

@@ -26,7 +26,9 @@ QString current();
 // window at once. An unknown name, or a style that cannot be read, leaves
 // the style in force and gives false with a Danish message in *error.
 // A change of style changes colours and the look of controls, never a
-// font: every widget keeps the font it has. For "Windows" the desktop's
+// font: every widget keeps the font it has, and a font given to it after
+// the change stays, also when its window shows for the first time later
+// (all widgets are polished with the change). For "Windows" the desktop's
 // colours stay, with a selection dark or light enough for its text.
 bool setCurrent(const QString &name, QString *error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "app/spmsvar.h"
 
+#include "alarmUnit.h"
 #include "egenskabsformUnit.h"
 #include "kronu.h"
 #include "main.h"
@@ -9,12 +10,14 @@
 #include "tekstformUnit.h"
 
 #include "platform/datafolder.h"
+#include "platform/fonts.h"
 #include "platform/hints.h"
 #include "platform/richtext.h"
 #include "platform/styles.h"
 #include "platform/textfiles.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTimer>
@@ -39,6 +42,42 @@ QStringList withLine(QStringList lines, int line, const QString &text)
 {
     lines[line - 1] = text;
     return lines;
+}
+
+// How wide the ink of a picture is: the columns with a pixel far from the
+// colour of the picture's bottom-right corner.
+int inkWidth(const QImage &picture)
+{
+    const int paper = qGray(picture.pixel(picture.width() - 1, picture.height() - 1));
+    int left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (std::abs(qGray(picture.pixel(x, y)) - paper) > 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right < left ? 0 : right - left + 1;
+}
+
+// How wide the ink of the text is, laid out as an editor lays it out and
+// drawn black on white, in the font as the program gives it to an editor:
+// the name as chosen, its stand-in, points.
+int inkWidth(const QString &name, int points, const QString &text)
+{
+    QFont font;
+    font.setFamilies({name, Fonts::family(name)});
+    font.setPointSize(points);
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    QImage picture(600, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    document.drawContents(&painter);
+    painter.end();
+    return inkWidth(picture);
 }
 
 } // namespace
@@ -67,6 +106,13 @@ class TestEgenskabsform : public QObject
         if (!egenskabsform->optGem(&error))
             return {error};
         return TextFile::read(mainform->filnavnDesign).value_or(QStringList{"(unreadable)"});
+    }
+    // Chooses the entry of a font list or a size list.
+    static void choose(QComboBox *box, const QString &text)
+    {
+        const int i = box->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        box->setCurrentIndex(i);
     }
     QStringList alarmFolders() const
     {
@@ -261,11 +307,6 @@ private Q_SLOTS:
         // texts and of the calendar documents chosen and kept with "Gem".
         egenskabsform->sbNaA->click();
         egenskabsform->sbNa14->click();
-        const auto choose = [](QComboBox *box, const QString &text) {
-            const int i = box->findText(text);
-            QVERIFY2(i >= 0, qPrintable(text));
-            box->setCurrentIndex(i);
-        };
         choose(egenskabsform->FontName, "Times New Roman");
         choose(egenskabsform->SizBox, "12");
         egenskabsform->sbGemFont->click();
@@ -290,6 +331,117 @@ private Q_SLOTS:
         }
         QVERIFY(mainform->close());
         QCOMPARE(TextFile::read(settingsFile()).value().mid(7, 6), fonts);
+    }
+
+    // The fonts chosen for texts come back at the next start, whatever the
+    // style: the countdown text and the new alarm's typed text are drawn in
+    // them, the calendar's format panel shows its standard font, and an
+    // alarm saved so is written in the new alarm's standard font.
+    void chosenFontsComeBackAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &name : Styles::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void chosenFontsComeBackAtTheNextStart()
+    {
+        QFETCH(QString, style);
+        // One run: the style chosen, the countdown text in Arial 14, the
+        // standard fonts of the alarm texts and the calendar documents
+        // chosen and kept with "Gem"; then the clock is closed.
+        CreateForms();
+        egenskabsform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(egenskabsform));
+        const int i = egenskabsform->designBox->findText(style);
+        egenskabsform->designBox->setCurrentIndex(i);
+        Q_EMIT egenskabsform->designBox->activated(i);
+        egenskabsform->sbNaA->click();
+        egenskabsform->sbNa14->click();
+        choose(egenskabsform->FontName, "Times New Roman");
+        choose(egenskabsform->SizBox, "12");
+        egenskabsform->sbGemFont->click();
+        choose(egenskabsform->kFontName, "Arial");
+        choose(egenskabsform->kSizBox, "11");
+        egenskabsform->sbGemFontK->click();
+        QVERIFY(mainform->close());
+        const QStringList saved = TextFile::read(settingsFile()).value();
+        QCOMPARE(saved.first(), style);
+        QCOMPARE(saved.mid(7, 6), QStringList({"Times New Roman", "12", "Arial", "14", "Arial", "11"}));
+        DestroyForms();
+
+        // The next start.
+        QVERIFY(Styles::setCurrent("Iceberg Classico"));
+        CreateForms();
+        QCOMPARE(Styles::current(), style);
+        egenskabsform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(egenskabsform));
+        QCOMPARE(egenskabsform->kFontName->currentText(), QString("Arial"));
+        QCOMPARE(egenskabsform->kSizBox->currentText(), QString("11"));
+        QCOMPARE(egenskabsform->FontName->currentText(), QString("Times New Roman"));
+        QCOMPARE(egenskabsform->SizBox->currentText(), QString("12"));
+
+        // Typed text, on its page, as the user sees it: as wide as the text
+        // laid out in its font, where a first start's Courier New 10 would
+        // be wider.
+        const QString text = "Lille liste til Ib";
+        struct Typed
+        {
+            const char *what;
+            QTextEdit *editor;
+            int page;
+            QString name;
+            int points;
+        };
+        for (const Typed &t : {Typed{"countdown text", egenskabsform->alarmMemo, 1, "Arial", 14},
+                               Typed{"new alarm", egenskabsform->alarmMemoNy, 3, "Times New Roman", 12}}) {
+            egenskabsform->egenskabsBog->setCurrentIndex(t.page);
+            QVERIFY(t.editor->document()->isEmpty());
+            QTest::keyClicks(t.editor, text);
+            QTextCursor at(t.editor->document());
+            at.setPosition(3);
+            const QFont font = at.charFormat().font();
+            QCOMPARE(QStringList({t.what, font.family(), QString::number(font.pointSize())}).join(" | "),
+                     QStringList({t.what, t.name, QString::number(t.points)}).join(" | "));
+            t.editor->setCursorWidth(0); // the text's ink only
+            const int seen = inkWidth(t.editor->viewport()->grab().toImage());
+            const int wanted = inkWidth(t.name, t.points, text);
+            QVERIFY(std::abs(inkWidth("Courier New", 10, text) - wanted) > 8);
+            QVERIFY2(std::abs(seen - wanted) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 pixels wide, %3 wanted").arg(t.what).arg(seen).arg(wanted)));
+        }
+
+        // The countdown started: its alarm window, shown for the first time,
+        // shows the text in the countdown text's font.
+        egenskabsform->alarmEdit1->setText("1");
+        egenskabsform->alarmEdit->setText("Te");
+        egenskabsform->alarmKnap->click();
+        alarmform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(alarmform));
+        QCOMPARE(alarmform->Memo->toPlainText(), text);
+        QCOMPARE(alarmform->Memo->font().family(), QString("Arial"));
+        QCOMPARE(alarmform->Memo->font().pointSize(), 14);
+        QCOMPARE(QFontInfo(alarmform->Memo->document()->defaultFont()).pointSize(), 14);
+        alarmform->hide();
+
+        // The new alarm saved: its text in the standard font.
+        egenskabsform->EditTime->setText("7");
+        egenskabsform->EditMinut->setText("30");
+        egenskabsform->EditGentagelse->setText("1");
+        egenskabsform->EditOverskrift->setText("Morgen");
+        MessageRecorder recorder;
+        egenskabsform->gemAlarm();
+        QCOMPARE(recorder.messages, QStringList{});
+        const QString textFile = mainform->alarmTekster + "0000-00-00-07-30.txt";
+        const QByteArray rtf = readFile(textFile);
+        QVERIFY2(rtf.contains(" Times New Roman;}") && rtf.contains("\\fs24 "), rtf.constData());
+        QVERIFY2(!rtf.contains("Courier"), rtf.constData());
+        QTextDocument document;
+        QVERIFY(RichText::load(&document, textFile));
+        QCOMPARE(document.toPlainText(), text);
+        QTextCursor at(&document);
+        at.setPosition(3);
+        QCOMPARE(at.charFormat().font().family(), QString("Times New Roman"));
+        QCOMPARE(at.charFormat().font().pointSize(), 12);
     }
 
     // --- The window ---

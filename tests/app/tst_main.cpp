@@ -566,6 +566,37 @@ private Q_SLOTS:
         QCOMPARE(shown.pixel(at) & 0xFFFFFF, color & 0xFFFFFF);
     }
 
+    // A design that sizes the window anew gets its shape from the clock's
+    // picture at the new size, as it is chosen: the whole clock, frame and
+    // all, not the one pixel of a picture still unpainted.
+    void shapeAtTheNewSize_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("Normal ur, then Øjet") << 0 << 2 << QSize(300, 200);
+        QTest::newRow("Gennemsigtigt ur, then Bananen") << 1 << 3 << QSize(200, 600);
+        QTest::newRow("Luppen, then Øjet") << 5 << 2 << QSize(300, 200);
+        QTest::newRow("Øjet, then Bananen") << 2 << 3 << QSize(200, 600);
+        QTest::newRow("Bananen, then Øjet") << 3 << 2 << QSize(300, 200);
+        QTest::newRow("Øjet, then Normal ur") << 2 << 0 << QSize(200, 200);
+        QTest::newRow("Bananen, then Blomsten") << 3 << 4 << QSize(200, 200);
+    }
+    void shapeAtTheNewSize()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QSize, size);
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        egenskabsform->preDef(from);
+        QCoreApplication::processEvents();
+        egenskabsform->preDef(to);
+        QCOMPARE(mainform->size(), size);
+        QCOMPARE(mainform->mask().boundingRect(), QRect(QPoint(0, 0), size));
+    }
+
     void taskbarButtons()
     {
         CreateForms();

@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 // The see-through clock under a window manager, read from the screen: a
 // new design or colour is drawn whole as soon as it is chosen, also where
@@ -96,15 +98,26 @@ QString hex(QRgb c)
     return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QChar(u'0')).toUpper();
 }
 
+// The samples that are not on the screen: empty when all of them are.
+QStringList notShown(const QImage &shot, const QList<Sample> &samples)
+{
+    QStringList wrong;
+    for (const Sample &s : samples) {
+        const QRgb seen = shot.pixel(s.at) & 0xFFFFFF;
+        if (seen != (s.color & 0xFFFFFF))
+            wrong << QStringLiteral("%1 (%2, %3) %4 instead of %5")
+                         .arg(s.what)
+                         .arg(s.at.x())
+                         .arg(s.at.y())
+                         .arg(hex(seen), hex(s.color));
+    }
+    return wrong;
+}
+
 // What of the design is not on the screen: empty when all of it is.
 QStringList missing(const QImage &shot, const Design &d)
 {
-    QStringList wrong;
-    for (const Sample &s : d.samples) {
-        const QRgb seen = shot.pixel(s.at) & 0xFFFFFF;
-        if (seen != (s.color & 0xFFFFFF))
-            wrong << QStringLiteral("%1 %2 instead of %3").arg(s.what, hex(seen), hex(s.color));
-    }
+    QStringList wrong = notShown(shot, d.samples);
     int dial = 0;
     const QList<QPoint> places = dialRing(d.dialRadius);
     for (const QPoint &p : places)
@@ -112,6 +125,71 @@ QStringList missing(const QImage &shot, const Design &d)
     if (dial < places.size())
         wrong << QStringLiteral("dial %1 in %2 of %3 places").arg(hex(d.dial)).arg(dial).arg(places.size());
     return wrong;
+}
+
+// A predefined design as its window shows it: the window's size and the
+// colours of its frame, middle ring, dial and ticks (nothing for a part in
+// the button face, which the window's shape cuts away). The frame is an
+// ellipse filling the window, the middle ring an ellipse inside it, the
+// dial a circle inside that.
+struct Look
+{
+    const char *name;
+    int menu; // 1 to 8
+    QSize size;
+    int frameWidth;
+    int gap; // between the frame and the dial
+    std::optional<QRgb> frame, ring, dial;
+    QRgb ticks;
+};
+
+const std::array<Look, 8> looks{{
+    {"Normal ur", 1, {200, 200}, 10, 1, qRgb(0xC0, 0xC0, 0xC0), qRgb(0xFF, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+     qRgb(0, 0, 0)},
+    {"Gennemsigtigt ur", 2, {200, 200}, 0, 20, {}, {}, {}, qRgb(0xFF, 0xFF, 0xF0)},
+    {"Øjet", 3, {300, 200}, 1, 8, qRgb(0xFF, 0xFB, 0xF0), qRgb(0xFF, 0xFB, 0xF0), qRgb(0x44, 0x44, 0xFF),
+     qRgb(0xFF, 0xFF, 0xFF)},
+    {"Bananen", 4, {200, 600}, 1, 8, qRgb(0xC0, 0xC0, 0xC0), qRgb(0xFF, 0xFF, 0), qRgb(0xFF, 0xFF, 0),
+     qRgb(0, 0, 0x80)},
+    {"Blomsten", 5, {200, 200}, 10, 24, qRgb(0, 0xFF, 0), qRgb(0xFF, 0x85, 0x0A), qRgb(0xFF, 0xFC, 0x1B),
+     qRgb(0x80, 0, 0)},
+    {"Luppen", 6, {200, 200}, 10, 20, qRgb(0xFF, 0xEE, 0x12), {}, {}, qRgb(0xFF, 0xFF, 0xEE)},
+    {"Solen", 7, {200, 200}, 1, 30, qRgb(0, 0, 0xFF), qRgb(0, 0, 0xFF), qRgb(0xFF, 0xEE, 0x44), qRgb(0xBB, 0xDD, 0)},
+    {"Æblet", 8, {200, 200}, 10, 24, qRgb(0xFF, 0, 0), qRgb(0xFF, 0x85, 0x0A), qRgb(0xFF, 0, 0), qRgb(0x80, 0, 0)},
+}};
+
+// Where a look shows which colour: the frame and the middle ring at the
+// four sides where they are wide enough to hit, the dial on a ring between
+// the hands' tips and the hour ticks, away from every tick, and the four
+// quarter-hour ticks halfway along.
+QList<Sample> samples(const Look &look)
+{
+    const int w = look.size.width(), h = look.size.height();
+    const QPoint c(w / 2, h / 2);
+    const int r1 = qMin(w, h) / 2 - look.frameWidth - look.gap; // the dial's radius
+    QList<Sample> list;
+    const auto sides = [&](const char *what, QRgb color, int across, int down) {
+        list << Sample{what, {c.x(), down}, color} << Sample{what, {c.x(), h - 1 - down}, color}
+             << Sample{what, {across, c.y()}, color} << Sample{what, {w - 1 - across, c.y()}, color};
+    };
+    if (look.frame && look.frameWidth >= 6)
+        sides("frame", *look.frame, look.frameWidth / 2, look.frameWidth / 2);
+    // The middle ring lies between the frame's inner outline and the dial.
+    const int ringAcross = c.x() - r1 - look.frameWidth, ringDown = c.y() - r1 - look.frameWidth;
+    if (look.ring && qMin(ringAcross, ringDown) >= 6)
+        sides("middle ring", *look.ring, (look.frameWidth + c.x() - r1) / 2, (look.frameWidth + c.y() - r1) / 2);
+    if (look.dial) {
+        const int r = r1 - 10;
+        for (int a = 15; a < 360; a += 30) {
+            const double v = a * M_PI / 180;
+            const QPoint at(int(std::lround(r * std::cos(v))), -int(std::lround(r * std::sin(v))));
+            list << Sample{"dial", c + at, *look.dial};
+        }
+    }
+    const int t = r1 - 8;
+    list << Sample{"tick at 12", c - QPoint(0, t), look.ticks} << Sample{"tick at 6", c + QPoint(0, t), look.ticks}
+         << Sample{"tick at 3", c + QPoint(t, 0), look.ticks} << Sample{"tick at 9", c - QPoint(t, 0), look.ticks};
+    return list;
 }
 
 // The window's corners, outside the frame.
@@ -127,6 +205,7 @@ class TestSeeThrough : public QObject
 
     QProcess kronu;
     QString main;
+    int m_look = -1; // the look last chosen by everyDesignAfterEveryOther
 
     static void key(const QString &window, const QString &keys)
     {
@@ -135,11 +214,12 @@ class TestSeeThrough : public QObject
     }
 
     // Design k of the popup menu's "Ur designs", chosen with the keys; the
-    // menu opens on the clock's centre, which every design paints. The
-    // clock starts as the last key goes.
-    void chooseDesign(int k, QElapsedTimer *clock = nullptr)
+    // menu opens on the clock's centre, which every design paints (in the
+    // 200 x 200 window unless told). The clock starts as the last key goes.
+    void chooseDesign(int k, QElapsedTimer *clock = nullptr, QPoint centre = {100, 100})
     {
-        XvfbSession::xdotool({"mousemove", "--window", main, "100", "100"});
+        XvfbSession::xdotool(
+            {"mousemove", "--window", main, QString::number(centre.x()), QString::number(centre.y())});
         XvfbSession::xdotool({"click", "3"});
         QTest::qWait(400);
         QStringList keys{"Down", "Down", "Right"};
@@ -225,6 +305,72 @@ private Q_SLOTS:
             waitFor(client, [&](const QImage &shot) { return missing(shot, design); }, clock, &took);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
         QVERIFY2(took <= promptly, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    }
+
+    // Every predefined design after every other, the see-through ones
+    // included: each shows whole at once, in a shape that takes in the
+    // whole clock (a frame: the whole window), and the next one is chosen
+    // by a right-click on it. The rows walk through all ordered pairs, each
+    // starting where the one before ended.
+    void everyDesignAfterEveryOther_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        std::array<QList<int>, looks.size()> ahead;
+        for (int a = 0; a < int(looks.size()); ++a) {
+            for (int b = 0; b < int(looks.size()); ++b) {
+                if (b != a)
+                    ahead[a] << b;
+            }
+        }
+        QList<int> walk, stack{0};
+        while (!stack.isEmpty()) {
+            QList<int> &next = ahead[stack.last()];
+            if (next.isEmpty())
+                walk.prepend(stack.takeLast());
+            else
+                stack << next.takeFirst();
+        }
+        for (int i = 1; i < walk.size(); ++i) {
+            const Look &from = looks[walk.at(i - 1)], &to = looks[walk.at(i)];
+            QTest::addRow("%s, then %s", from.name, to.name) << walk.at(i - 1) << walk.at(i);
+        }
+    }
+    void everyDesignAfterEveryOther()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const auto choose = [this](int k, QElapsedTimer *clock = nullptr) {
+            const QRect client = XvfbSession::client(main);
+            chooseDesign(looks[k].menu, clock, QPoint(client.width() / 2, client.height() / 2));
+            m_look = k;
+        };
+        if (m_look != from) {
+            choose(from);
+            QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::client(main).size(), looks[from].size, 5000);
+        }
+        const Look &look = looks[to];
+        QElapsedTimer clock;
+        choose(to, &clock);
+        QTRY_COMPARE_WITH_TIMEOUT(XvfbSession::client(main).size(), look.size, 5000);
+        const QRect client = XvfbSession::client(main);
+        const QList<Sample> shown = samples(look);
+        qint64 took = 0;
+        const QStringList wrong =
+            waitFor(client, [&](const QImage &shot) { return notShown(shot, shown); }, clock, &took);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QVERIFY2(took <= promptly, qPrintable(QStringLiteral("%1 ms").arg(took)));
+
+        const std::optional<QRect> shape = XvfbSession::shapeExtents(main);
+        QVERIFY2(shape, "no shape on the see-through clock");
+        if (look.frame) {
+            QCOMPARE(*shape, QRect(QPoint(0, 0), look.size));
+        } else {
+            QRect ticks;
+            for (const Sample &s : shown)
+                ticks |= QRect(s.at, QSize(1, 1));
+            QVERIFY2(shape->contains(ticks), qPrintable(QDebug::toString(*shape)));
+        }
     }
 
     // "Baggrundsfarve" typed key by key on the first-start clock ("Normal

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -229,6 +230,18 @@ QRect XvfbSession::client(const QString &window)
 QRect XvfbSession::frame(const QString &window)
 {
     return client(window).marginsAdded(frameExtents(window).value_or(QMargins()));
+}
+
+std::optional<QRect> XvfbSession::shapeExtents(const QString &window)
+{
+    // "Window shape extents:  300x200+0+0"
+    static const QRegularExpression extents(
+        QStringLiteral("Window shape extents:\\s*(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)"));
+    const QRegularExpressionMatch m =
+        extents.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-shape"), QStringLiteral("-id"), window}));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 bool XvfbSession::waitForFrame(const QString &window, bool framed, int timeoutMs)

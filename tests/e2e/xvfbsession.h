@@ -54,6 +54,9 @@ public:
     static QRect frame(const QString &window);
     // The client area's place and size on the screen.
     static QRect client(const QString &window);
+    // The bounding box of the window's X shape in its own coordinates, as
+    // `xwininfo -shape` reports it; nothing while the window has no shape.
+    static std::optional<QRect> shapeExtents(const QString &window);
     // Waits until the window manager has framed the window (or, with
     // framed false, shows it without a frame); false on a timeout.
     static bool waitForFrame(const QString &window, bool framed = true, int timeoutMs = 10000);

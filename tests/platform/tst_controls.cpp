@@ -2,12 +2,59 @@
 
 #include "platform/controls.h"
 
-// Aligned controls follow their parent's contents rectangle.
+namespace {
+
+// A control that counts its paintings and paints itself in its colour.
+class Counting : public TCustomControl
+{
+public:
+    int paintings = 0;
+
+protected:
+    void Paint() override
+    {
+        ++paintings;
+        TCustomControl::Paint();
+    }
+};
+
+} // namespace
+
+// Aligned controls follow their parent's contents rectangle; a control's
+// picture can be had up to date before it is shown.
 class TestControls : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // After a change of size or an Invalidate the picture is painted on
+    // asking, at the control's size; asked again, nothing is painted.
+    void paintIfDue_data()
+    {
+        QTest::addColumn<bool>("resize");
+        QTest::newRow("new size") << true;
+        QTest::newRow("invalidated") << false;
+    }
+    void paintIfDue()
+    {
+        QFETCH(bool, resize);
+        Counting control;
+        control.SetColor(clRed);
+        control.resize(30, 20);
+        control.PaintIfDue();
+        QCOMPARE(control.paintings, 1);
+        if (resize)
+            control.resize(60, 40);
+        else
+            control.Invalidate();
+        control.PaintIfDue();
+        QCOMPARE(control.paintings, 2);
+        QCOMPARE(control.Canvas().image().size(), control.size());
+        QCOMPARE(control.Canvas().Pixel(control.width() - 1, control.height() - 1), clRed);
+        control.PaintIfDue();
+        QCOMPARE(control.paintings, 2);
+    }
+
     void alignFollowsParentMargins_data()
     {
         QTest::addColumn<int>("align");

@@ -147,6 +147,36 @@ private Q_SLOTS:
         QCOMPARE(window.font().pointSize(), 8);
     }
 
+    // A font the program gives a widget after a change of style, while the
+    // widget's window has never shown (a window made at start-up, then
+    // styled as the settings say), is the font it shows with.
+    void fontsSetBeforeTheFirstShowingStay_data() { fontsStayThroughAStyleChange_data(); }
+    void fontsSetBeforeTheFirstShowingStay()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QVERIFY(Styles::setCurrent(from));
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        auto *editor = new QTextEdit(&window);
+        auto *line = new QLineEdit(&window);
+        editor->setFont(QFont(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 10));
+        QVERIFY(Styles::setCurrent(to));
+        const QFont chosen(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14);
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
+            w->setFont(chosen);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
+            QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(w->font().pointSize(), 14);
+            QCOMPARE(w->fontInfo().family(), QStringLiteral("Liberation Sans"));
+        }
+        QCOMPARE(QFontInfo(editor->document()->defaultFont()).pointSize(), 14);
+        QCOMPARE(window.font().pointSize(), 8);
+    }
+
     // "Windows" keeps the desktop's colours, but its selection is made dark
     // (or light) enough for the selected text; a readable one is left.
     void windowsSelectionIsReadable_data()
