@@ -502,6 +502,8 @@ FontMeasure *fontMeasure(const QFont &font)
 // Qt's breakable blank: a blank that is not a no-break space.
 bool isBreakableSpace(char32_t c)
 {
+    if (c < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
     return QChar::isSpace(c) && QChar::decompositionTag(c) != QChar::NoBreak;
 }
 
@@ -553,9 +555,10 @@ public:
                     newLine();
             } else {
                 qsizetype end = next;
-                while (end < n && !isBreakableSpace(at(end)))
-                    end += at(end) > 0xFFFF ? 2 : 1;
-                place(p, end);
+                double w = m_widths[std::size_t(p)];
+                for (char32_t e; end < n && !isBreakableSpace(e = at(end)); end += e > 0xFFFF ? 2 : 1)
+                    w += m_widths[std::size_t(end)];
+                place(p, end, w);
                 p = end;
                 continue;
             }
@@ -597,10 +600,9 @@ private:
         m_content = true;
     }
 
-    // A piece on the line, or the next, or broken over lines.
-    void place(qsizetype from, qsizetype to)
+    // A piece `w` wide on the line, or the next, or broken over lines.
+    void place(qsizetype from, qsizetype to, double w)
     {
-        const double w = width(from, to);
         if (m_width + m_pending + w <= m_room) {
             commit(w);
             return;
@@ -765,12 +767,13 @@ private:
         qsizetype start = 0;
         for (const auto &[end, font] : m_fonts) {
             taller(font->line());
+            const QChar *text = m_text.constData();
             for (qsizetype i = start; i < end; ++i) {
-                char32_t c = m_text.at(i).unicode();
-                if (QChar::isHighSurrogate(c) && i + 1 < end && m_text.at(i + 1).isLowSurrogate())
-                    c = QChar::surrogateToUcs4(char16_t(c), m_text.at(i + 1).unicode());
+                char32_t c = text[i].unicode();
                 if (c == u'\t' || c == QChar::LineSeparator)
                     continue;
+                if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
                 const Glyph g = font->glyph(c);
                 m_widths[std::size_t(i)] = g.width;
                 taller(g);
