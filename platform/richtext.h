@@ -53,8 +53,10 @@ inline constexpr double HeightLimit = 8'000'000;
 // in, and its later lines where the first-line indent puts them.
 inline constexpr double ViewerIndent = 8;
 // Characters measured for the reckoning, in a document's fonts: each costs
-// a few microseconds the first time a font shows it.
+// a few microseconds the first time a font shows it. And the fonts (name,
+// size and style): Qt takes a quarter of a millisecond over each.
 inline constexpr qint64 MeasureLimit = 100'000;
+inline constexpr int FontLimit = 1'000;
 
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a

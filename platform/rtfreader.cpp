@@ -28,6 +28,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -692,7 +693,7 @@ public:
             m_text += s;
             m_fonts.push_back({m_text.size(), font});
         }
-        return counted(s);
+        return counted(s, font);
     }
 
     // The same for text at the start of the paragraph.
@@ -705,7 +706,7 @@ public:
                 run.first += s.size();
             m_fonts.insert(m_fonts.begin(), {s.size(), font});
         }
-        return counted(s);
+        return counted(s, font);
     }
 
     // The end of a paragraph whose mark is in the font `mark`: its left and
@@ -715,13 +716,14 @@ public:
     template <typename Text>
     bool paragraph(FontMeasure *mark, double left, double right, double indent, double lastTab, Text text)
     {
+        m_seenFonts.insert(mark);
         m_height += height(mark, left, right, indent, lastTab);
         const bool longWord = m_longWord;
         m_text.clear();
         m_fonts.clear();
         m_word = 0;
         m_longWord = false;
-        return ++m_paragraphs <= RichText::ParagraphLimit && height() <= RichText::HeightLimit
+        return ++m_paragraphs <= RichText::ParagraphLimit && height() <= RichText::HeightLimit && fontsWithin()
                && GlyphTable::measured() - m_measured <= RichText::MeasureLimit
                && !(longWord && longestWord(text()) > RichText::WordLimit);
     }
@@ -745,13 +747,16 @@ private:
         }
     }
 
-    bool counted(QStringView s)
+    bool counted(QStringView s, const FontMeasure *font)
     {
         ++m_runs;
         m_characters += s.size();
+        m_seenFonts.insert(font);
         return m_characters <= RichText::CharacterLimit && m_runs <= RichText::FormatRunLimit
-               && m_text.size() <= RichText::ParagraphCharacterLimit;
+               && m_text.size() <= RichText::ParagraphCharacterLimit && fontsWithin();
     }
+
+    bool fontsWithin() const { return m_seenFonts.size() <= std::size_t(RichText::FontLimit); }
 
     double height(FontMeasure *mark, double left, double right, double indent, double lastTab)
     {
@@ -809,6 +814,7 @@ private:
     QString m_text;
     std::vector<std::pair<qsizetype, FontMeasure *>> m_fonts;
     std::vector<float> m_widths;
+    std::unordered_set<const FontMeasure *> m_seenFonts;
     qsizetype m_word = 0;
     bool m_longWord = false;
 };

@@ -885,6 +885,13 @@ private Q_SLOTS:
         // A forced line break takes a line.
         const QByteArray lines = QByteArray("\\line ").repeated(ParagraphCharacterLimit) + "\\par ";
         const int linesParagraphs = within(big, lines);
+        // A letter in each size from the smallest.
+        const auto sizes = [](int count) {
+            QByteArray letters;
+            for (int size = 1; size <= count; ++size)
+                letters += "{\\fs" + QByteArray::number(size) + " x}";
+            return letters;
+        };
         for (const int over : {0, 1}) {
             const char *tag = over ? "just beyond" : "at the limit";
             QTest::addRow("paragraphs, %s", tag)
@@ -910,6 +917,7 @@ private Q_SLOTS:
                 << rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)
                        + (over ? "z" : ""))
                 << !over << 100 << FormatRunLimit / 2 * 3;
+            QTest::addRow("fonts, %s", tag) << rtf(sizes(FontLimit + over)) << !over << 1 << FontLimit;
             QTest::addRow("72-point paragraphs, %s", tag)
                 << rtf(big + QByteArray("\\par ").repeated(bigParagraphs + over)) << !over << bigParagraphs << 0;
             QTest::addRow("72-point forced line breaks, %s", tag)
