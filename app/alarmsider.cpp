@@ -293,6 +293,14 @@ void Tegenskabsform::sbRedigerValgteClick()
         ShowMessage(QStringLiteral("Der mangler en eller flere filer.\rSlet alarmen og opret en ny."));
         return;
     }
+    // The text first: a text that cannot be read, or holds more than a
+    // document may, leaves the page as it was, so that "Gem" can never save
+    // another alarm's fields over this alarm's files.
+    QString error;
+    if (!RichEdit::load(alarmMemoNy, stier->tekstfilnavn, &error)) {
+        ShowMessage(error);
+        return;
+    }
     // A kind line the page does not know goes by the name, so that "Gem"
     // saves the alarm the way it fires.
     alarmtypeValg->SetItemIndex(R.alarmtype >= 0 && R.alarmtype <= 2 ? R.alarmtype : typeAfNavn(R.filnavn));
@@ -305,11 +313,6 @@ void Tegenskabsform::sbRedigerValgteClick()
     cbLydfiler->setCurrentIndex(R.alarmfil >= 0 && R.alarmfil < cbLydfiler->count() ? R.alarmfil : -1);
     EditGentagelse->setText(QString::number(R.gentagelse));
     EditOverskrift->setText(R.overskrift);
-    QString error;
-    if (!RichEdit::load(alarmMemoNy, stier->tekstfilnavn, &error)) {
-        ShowMessage(error);
-        return;
-    }
     egenskabsBog->setCurrentWidget(side4);
     sbGemAlarm->setEnabled(false);
 }

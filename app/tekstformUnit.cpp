@@ -6,6 +6,7 @@
 
 #include "platform/actionlink.h"
 #include "platform/fonts.h"
+#include "platform/messages.h"
 #include "platform/richedit.h"
 #include "platform/windowgeometry.h"
 
@@ -117,12 +118,17 @@ void Ttekstform::opdaterHandlinger()
 }
 
 // The file is read and indented in a document of its own, which the window
-// then shows: a shown document would be laid out anew at every step.
+// then shows: a shown document would be laid out anew at every step. A
+// file that is there but cannot be read, or holds more than a document
+// may, gets the read message, as in the editors.
 bool Ttekstform::visFil(const QString &path)
 {
-    if (RichEdit::load(infoTekst, path, nullptr, indryk))
+    QString error;
+    if (RichEdit::load(infoTekst, path, &error, indryk))
         return true;
     RichEdit::clear(infoTekst);
+    if (QFileInfo::exists(path))
+        ShowMessage(error);
     return false;
 }
 

@@ -56,7 +56,9 @@ private:
     void lukKnapClick();
     // The actions' enabled states after a change of position or count.
     void opdaterHandlinger();
-    // Reads a rich-text file into the window, indented and from the top.
+    // Reads a rich-text file into the window, indented and from the top;
+    // else the window is empty, with the read message for a file that is
+    // there.
     bool visFil(const QString &path);
 
     QString optFilnavn;

@@ -4,9 +4,10 @@
 // alone into a document no editor shows.
 //   kronu_richtext_bench make <folder>        writes the documents: ordinary
 //       text (tekst), paragraph marks (par), one word (ord), plain text of
-//       empty lines (linjer), letters of the largest size (stor) and a
-//       change of format at every letter (format), of 0.5, 1, 4, 10, 20 and
-//       32 MB
+//       empty lines (linjer), letters of the largest size (stor), a change
+//       of format at every letter (format), forced line breaks (linjeskift)
+//       and plain text of paragraph separators (afsnitstegn), of 0.5, 1, 4,
+//       10, 20 and 32 MB
 //   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser
 // Prints one line: whether the document was read or refused, the seconds
 // until the operation returned with the document shown, the seconds until
@@ -92,6 +93,16 @@ QByteArray document(const QByteArray &kind, qint64 size)
         const QByteArray paragraph = QByteArray("{\\b x}y ").repeated(1000) + "\\par\r\n";
         return "{\\rtf1 " + paragraph.repeated((size - 8) / paragraph.size()) + "}";
     }
+    // Forced line breaks, paragraphs of 20,000 of them.
+    if (kind == "linjeskift") {
+        const QByteArray paragraph = QByteArray("\\line").repeated(20'000) + "\\par\r\n";
+        return "{\\rtf1 " + paragraph.repeated(std::max<qint64>(1, (size - 8) / paragraph.size())) + "}";
+    }
+    // Plain text in UTF-8 of lines of 19,999 paragraph separators.
+    if (kind == "afsnitstegn") {
+        const QByteArray line = (QString(19'999, QChar::ParagraphSeparator) + u'\n').toUtf8();
+        return line.repeated(std::max<qint64>(1, size / line.size()));
+    }
     return QByteArray(size, '\n'); // plain text of empty lines
 }
 
@@ -115,7 +126,7 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "make") == 0) {
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        for (const char *kind : {"tekst", "par", "ord", "linjer", "stor", "format"})
+        for (const char *kind : {"tekst", "par", "ord", "linjer", "stor", "format", "linjeskift", "afsnitstegn"})
             for (const double mb : {0.5, 1.0, 4.0, 10.0, 20.0, 32.0}) {
                 QFile out(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/%1-%2.rtf").arg(kind).arg(mb));
                 // 32 MB is the file limit itself: the largest file read.

@@ -36,23 +36,36 @@ inline constexpr int ParagraphCharacterLimit = 20'000;
 // Qt lays out a longer one in time that grows with its square.
 inline constexpr int WordLimit = 1'000;
 // Qt 6.4 stops laying out a document taller than 8,388,607 pixels, and the
-// program with it. The reader estimates the height at the line width of the
-// narrowest editor: a character 0.55 of its size wide (a tab 80 pixels), a
-// line 1.2 of the largest size in its paragraph high, the paragraph's
-// indents taken from the line. Large text and wide indents so count for
-// more than the plain limits above. The editors a user can make narrower
-// (the alarm window's, the viewer's) are kept at least 160 pixels wide, so
-// that a document within the limit stays below Qt's at any width.
-inline constexpr int EstimateLineWidth = 228;
-inline constexpr double HeightLimit = 4'000'000;
+// program with it. The reader reckons the height Qt lays the document out
+// to in the narrowest editor, and never less: each character as wide as Qt
+// makes it alone in its font (a tab as wide as the paragraph's last tab
+// stop, or a default one), each line as tall as the tallest character of
+// its paragraph, lines broken where Qt breaks them and each forced line
+// break (U+2028) a line of its own; the paragraph's margins and first-line
+// indent taken from the line, as the file gives them or as the document
+// viewer and the alarm window make them. The editors a user can make
+// narrower (the alarm window's, the viewer's) are kept at least 160 pixels
+// wide: a line of 160 pixels less the frame, the scroll bar and the
+// document's margins, with room for a style's wider scroll bar.
+inline constexpr double EstimateLineWidth = 128;
+inline constexpr double HeightLimit = 8'000'000;
+// The document viewer starts each paragraph's first line this many pixels
+// in, and its later lines where the first-line indent puts them.
+inline constexpr double ViewerIndent = 8;
+// Characters measured for the reckoning, in a document's fonts: each costs
+// a few microseconds the first time a font shows it. And the fonts (name,
+// size and style): Qt takes a quarter of a millisecond over each.
+inline constexpr qint64 MeasureLimit = 100'000;
+inline constexpr int FontLimit = 1'000;
 
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a
-// byte-order mark says otherwise); plain text is measured in the document's
-// default font. Damaged RTF keeps the text that could be read. False, with
-// the document left empty, when the document would pass a limit above. The
-// undo history is cleared and the document is left unmodified.
-bool read(QTextDocument *document, const QByteArray &bytes);
+// byte-order mark says otherwise); text without a font of its own is
+// measured in the document's default font. Damaged RTF keeps the text that
+// could be read. False, with the document left empty, when the document
+// would pass a limit above; else the reckoned height in `height`, if given.
+// The undo history is cleared and the document is left unmodified.
+bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr);
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
 // any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);

@@ -306,6 +306,66 @@ private Q_SLOTS:
         QVERIFY(egenskabsform->EditOverskrift->text().isEmpty());
     }
 
+    // "Rediger" of an alarm whose text cannot be shown (beyond what one
+    // document may hold) gives the read message and leaves the page as it
+    // was: "Gem" then saves the alarm the page held, never over the
+    // refused alarm's files.
+    void editAnAlarmWhoseTextIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("tekst");
+        QTest::newRow("5.1 MB of text") << QByteArray("Vand ").repeated(1'020'000);
+        QTest::newRow("forced line breaks in large text")
+            << "{\\rtf1\\fs240 " + (QByteArray("\\line").repeated(15'500) + "\\par ").repeated(3) + "}";
+    }
+    void editAnAlarmWhoseTextIsRefused()
+    {
+        QFETCH(QByteArray, tekst);
+        Tegenskabsform *f = egenskabsform;
+        writeAlarm("0000-00-00-07-30.txt", 0, "Morgen", "Vand", 1, 2);
+        writeAlarm("2026-12-24-18-05.txt", 1, "Juleaften", tekst, 2, 5);
+        f->egenskabsBog->setCurrentWidget(f->side3);
+        f->sbUdskrivAlle->click();
+        const auto rowOf = [](const QString &titel) {
+            for (int row = 0; row < egenskabsform->alarmBox->topLevelItemCount(); ++row)
+                if (rowTexts(row).value(2) == titel)
+                    return row;
+            return -1;
+        };
+        selectRow(rowOf("Morgen"));
+        f->sbRedigerValgte->click();
+        QCOMPARE(messages->messages, QStringList{});
+        // What the page shows and whether "Gem" can be pressed.
+        const auto page = [f] {
+            return QStringList{QString::number(f->alarmtypeValg->ItemIndex()), f->EditYear->text(), f->EditMonth->text(),
+                               f->EditDay->text(), f->EditTime->text(), f->EditMinut->text(),
+                               QString::number(f->cbLydfiler->currentIndex()), f->EditGentagelse->text(),
+                               f->EditOverskrift->text(), f->alarmMemoNy->toPlainText(),
+                               f->sbGemAlarm->isEnabled() ? QStringLiteral("Gem") : QString()};
+        };
+        const QStringList before = page();
+        QCOMPARE(before, (QStringList{"0", "0000", "00", "00", "07", "30", "1", "2", "Morgen", "Vand", ""}));
+        f->egenskabsBog->setCurrentWidget(f->side3);
+        selectRow(rowOf("Juleaften"));
+        f->sbRedigerValgte->click();
+        QCOMPARE(messages->messages,
+                 QStringList{"Filen \"" + mainform->alarmTekster + "2026-12-24-18-05.txt\" kunne ikke læses."});
+        QCOMPARE(f->egenskabsBog->currentWidget(), f->side3);
+        QCOMPARE(page(), before);
+
+        f->EditOverskrift->setText("Morgenkaffe");
+        QStringList asked;
+        answerNextQuestion(Svar::Ja, &asked);
+        f->sbGemAlarm->click();
+        QCOMPARE(asked.value(1), QString("Skal filerne overskrives?"));
+        QCOMPARE(asked.value(3), QString("..Alarmer/0000-00-00-07-30.txt"));
+        QCOMPARE(readFile(mainform->alarmTekster + "2026-12-24-18-05.txt"), tekst);
+        QCOMPARE(TextFile::read(mainform->alarmDir + "2026-12-24-18-05.txt").value().value(8), QString("Juleaften"));
+        QCOMPARE(TextFile::read(mainform->alarmDir + "0000-00-00-07-30.txt").value().value(8), QString("Morgenkaffe"));
+        QTextDocument saved;
+        QVERIFY(RichText::load(&saved, mainform->alarmTekster + "0000-00-00-07-30.txt"));
+        QCOMPARE(saved.toPlainText(), QString("Vand"));
+    }
+
     // --- The page "Ny alarm" ---
 
     void creation()

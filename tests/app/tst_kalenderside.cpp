@@ -875,6 +875,40 @@ private Q_SLOTS:
         QCOMPARE(tekstform->infoTekst->toPlainText(), QString("Dagbog"));
     }
 
+    // A document beyond what one may hold (forced line breaks in large
+    // text, which once hung Qt's layout): the viewer says so with the read
+    // message the editors give and shows it empty under its name; a
+    // welcome document so gives way to the date's document.
+    void viewerSaysWhenADocumentIsRefused_data()
+    {
+        QTest::addColumn<bool>("welcome");
+        QTest::newRow("the date's document") << false;
+        QTest::newRow("the welcome document") << true;
+    }
+    void viewerSaysWhenADocumentIsRefused()
+    {
+        QFETCH(bool, welcome);
+        const QByteArray beyond =
+            "{\\rtf1\\fs240 " + (QByteArray("\\line").repeated(15'500) + "\\par ").repeated(3) + "}";
+        const QString folder = makeDocuments(Clock::today(), {"Aftale"});
+        const QString refused = welcome ? mainform->ProgramDir + "/Velkommen.rtf" : folder + "/Dagbog.rtf";
+        QVERIFY(writeFile(refused, beyond));
+        egenskabsform->firstOpstart = welcome;
+        egenskabsform->opstartIndexBox->SetItemIndex(3); // "Dagbog" first
+        egenskabsform->setMappe(true);
+        MessageRecorder messages;
+        tekstform->show();
+        QCOMPARE(messages.messages, QStringList{"Filen \"" + refused + "\" kunne ikke læses."});
+        QCOMPARE(tekstform->windowTitle(), welcome ? QString("Aftale") : QString("Dagbog"));
+        QCOMPARE(tekstform->infoTekst->toPlainText(), welcome ? QString("Aftale") : QString());
+        if (!welcome) {
+            tekstform->Action1->trigger();
+            QCOMPARE(tekstform->windowTitle(), QString("Aftale"));
+            QCOMPARE(tekstform->infoTekst->toPlainText(), QString("Aftale"));
+            QCOMPARE(messages.messages.size(), 1);
+        }
+    }
+
     void missingWelcomeShowsTheDatesDocument()
     {
         MessageRecorder messages;

@@ -1,8 +1,11 @@
 #include "testsupport.h"
 
+#include "platform/richedit.h"
 #include "platform/richtext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -11,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTextList>
 
 namespace {
@@ -185,6 +189,142 @@ QStringList unrtfSizes(const QByteArray &rtf)
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+
+// --- Documents made at random for the height the reader reckons ---
+
+// The character as RTF writes it: printable ASCII as itself, the rest as
+// \uN? (a pair of them beyond U+FFFF).
+QByteArray rtfChar(char32_t c)
+{
+    if (c == u'\\' || c == u'{' || c == u'}')
+        return QByteArray("\\") + char(c);
+    if (c >= 0x20 && c < 0x7F)
+        return QByteArray(1, char(c));
+    QByteArray out;
+    for (const QChar unit : QString::fromUcs4(&c, 1))
+        out += "\\u" + QByteArray::number(qint16(unit.unicode())) + '?';
+    return out;
+}
+
+// Text of the kinds that make Qt's lines: words of many scripts (some
+// without a font here), marks, pictographs, long words, hyphens, no-break
+// and other blanks, runs of blanks, soft hyphens, tabs and forced line
+// breaks. Tabs and line breaks come back as '\t' and U+2028.
+QString randomText(QRandomGenerator &random, int pieces, bool prose)
+{
+    static const QStringList words = {
+        QStringLiteral("tandlæge"), QStringLiteral("Ærø"), QStringLiteral("og"), QStringLiteral("WWWWW"),
+        QStringLiteral("møde kl. 10"), QStringLiteral("ελληνικά"), QStringLiteral("Привет"),
+        QStringLiteral("مرحبا بالعالم"), QStringLiteral("שלום"), QStringLiteral("中文汉字测试文本"),
+        QStringLiteral("한국어 문장"), QStringLiteral("ภาษาไทย"), QStringLiteral("हिन्दी"), QStringLiteral("ಕನ್ನಡ"),
+        QStringLiteral("e\u0301\u0302\u0303x"), QStringLiteral("\u0300\u0301"), QStringLiteral("😀👍🏽"),
+        QStringLiteral("sort-hvid-grå"), QStringLiteral("https://example.org/a/b/c"), QStringLiteral("a\u00A0b\u00A0c"),
+        QStringLiteral("fød\u00ADsels\u00ADdag"), QStringLiteral("\u2003\u3000"), QStringLiteral("x\u200By"),
+        QStringLiteral("€“”–—…"), QStringLiteral("\uFDFD\u2E3B"), QStringLiteral("ﷺ"), QStringLiteral("𝕏𝔸"),
+    };
+    static const QStringList proseWords = {
+        QStringLiteral("Vi"), QStringLiteral("mødes"), QStringLiteral("torsdag"), QStringLiteral("hos"),
+        QStringLiteral("tandlægen"), QStringLiteral("klokken"), QStringLiteral("ti,"), QStringLiteral("og"),
+        QStringLiteral("husk"), QStringLiteral("forsikringspapirerne!"), QStringLiteral("WWW"), QStringLiteral("i"),
+        QStringLiteral("Ærøskøbing"), QStringLiteral("mmm"), QStringLiteral("—"), QStringLiteral("“citat”"),
+    };
+    QString text;
+    for (int i = 0; i < pieces; ++i) {
+        if (prose) {
+            text += proseWords.at(random.bounded(proseWords.size())) + u' ';
+            continue;
+        }
+        switch (random.bounded(12)) {
+        case 0:
+            text += QString(1 + random.bounded(40), u' ');
+            break;
+        case 1:
+            text += u'\t';
+            break;
+        case 2:
+            text += QChar(QChar::LineSeparator);
+            break;
+        case 3: {
+            // A long word of one letter or of several.
+            const QString letters = random.bounded(2) ? QStringLiteral("m") : QStringLiteral("abcæøå中W");
+            for (int n = 5 + random.bounded(60); n > 0; --n)
+                text += letters.at(random.bounded(letters.size()));
+            break;
+        }
+        default:
+            text += words.at(random.bounded(words.size()));
+            break;
+        }
+        if (random.bounded(3))
+            text += u' ';
+    }
+    return text;
+}
+
+// An RTF document of a few paragraphs in several fonts and sizes (up to
+// the largest), with indents (some past the line), tab stops (some far
+// away, right-aligned too), alignments and bullets.
+QByteArray randomRtf(QRandomGenerator &random)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}{\\f1 Courier New;}{\\f2 Arial;}"
+                     "{\\f3 Lucida Calligraphy;}{\\f4 Times New Roman;}{\\f5\\fcharset2 Symbol;}}\r\n";
+    const auto twips = [&random](int most) { return QByteArray::number(random.bounded(most + 1)); };
+    // Prose in ordinary sizes, wrapped over many lines; or of every kind.
+    const bool prose = random.bounded(3) == 0;
+    for (int paragraph = 1 + random.bounded(8); paragraph > 0; --paragraph) {
+        rtf += "\\pard";
+        if (random.bounded(3) == 0)
+            rtf += "\\li" + twips(random.bounded(4) ? 1500 : 32767);
+        if (random.bounded(4) == 0)
+            rtf += "\\ri" + twips(random.bounded(4) ? 1500 : 32767);
+        if (random.bounded(3) == 0)
+            rtf += "\\fi" + (random.bounded(2) ? "-" : QByteArray()) + twips(random.bounded(4) ? 1500 : 32767);
+        for (int tab = random.bounded(4); tab > 0; --tab)
+            rtf += QByteArray(random.bounded(3) ? "" : "\\tqr") + "\\tx" + twips(random.bounded(3) ? 4000 : 32767);
+        static const char *const alignments[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+        rtf += alignments[random.bounded(4)];
+        if (random.bounded(5) == 0)
+            rtf += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}";
+        for (int run = 1 + random.bounded(5); run > 0; --run) {
+            static const int sizes[] = {14, 16, 18, 20, 22, 24, 28, 32, 40, 48, 200, 700, 3276};
+            const int size = sizes[random.bounded(prose || random.bounded(6) ? 10 : 13)];
+            rtf += "{\\f" + QByteArray::number(random.bounded(6)) + "\\fs" + QByteArray::number(size)
+                   + (random.bounded(3) ? "" : "\\b") + (random.bounded(4) ? "" : "\\i") + ' ';
+            // Large text in Latin letters only: Qt takes long to lay out
+            // large text from the fonts it takes other scripts from.
+            const QString text =
+                randomText(random, 1 + random.bounded(size >= 200 ? 4 : prose ? 60 : 25), prose || size >= 200);
+            for (const char32_t c : text.toUcs4())
+                rtf += c == u'\t' ? QByteArray("\\tab ") : c == QChar::LineSeparator ? QByteArray("\\line ") : rtfChar(c);
+            rtf += '}';
+        }
+        rtf += random.bounded(4) ? "\\par\r\n" : "\\u8233?";
+    }
+    return rtf + '}';
+}
+
+// Plain text of the same kinds, in UTF-8, its paragraphs ended by CR LF,
+// LF, CR, the paragraph separator, and control characters between.
+QByteArray randomPlainText(QRandomGenerator &random)
+{
+    static const QStringList ends = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+                                     QStringLiteral("\u2029"), QStringLiteral("\f"), QStringLiteral("\v")};
+    const bool prose = random.bounded(3) == 0;
+    QString text;
+    for (int paragraph = 1 + random.bounded(10); paragraph > 0; --paragraph)
+        text += randomText(random, 1 + random.bounded(prose ? 100 : 30), prose) + ends.at(random.bounded(ends.size()));
+    return text.toUtf8();
+}
+
+// The height of the document laid out in the editor, to its end.
+double laidOutHeight(QTextEdit *editor, QTextDocument *document)
+{
+    RichEdit::setDocument(editor, document);
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    layout->blockBoundingRect(document->lastBlock());
+    return layout->documentSize().height();
 }
 
 } // namespace
@@ -725,12 +865,33 @@ private Q_SLOTS:
         const auto text = [](int paragraphs, int characters, const QByteArray &mark) {
             return (QByteArray("abcdefghi ").repeated(characters / 10) + mark).repeated(paragraphs);
         };
-        // A line of 12-point text is 1.2 * 16 pixels high, one of 72 points
-        // 1.2 * 96.
-        const int bigParagraphs = int(HeightLimit / (1.2 * 96));
+        // How many paragraphs of the kind fit within the height the reader
+        // reckons for them: each is reckoned as high as the first.
+        const auto within = [](const QByteArray &start, const QByteArray &paragraph) {
+            const auto reckoned = [](const QByteArray &bytes) {
+                QTextDocument doc;
+                double height = 0;
+                return RichText::read(&doc, bytes, &height) ? height : -1;
+            };
+            const double one = reckoned("{\\rtf1 " + start + paragraph + "}");
+            const double each = reckoned("{\\rtf1 " + start + paragraph + paragraph + "}") - one;
+            return int((HeightLimit - (one - each)) / each);
+        };
+        const QByteArray big = "\\fs144 ";
+        const int bigParagraphs = within(big, "\\par ");
         // Indented by the whole line, every character takes a line of its own.
-        const int indentedParagraphs = int(HeightLimit / (10'000 * 1.2 * 16));
         const QByteArray wholeLine = "\\li" + QByteArray::number(EstimateLineWidth * 15) + " ";
+        const int indentedParagraphs = within(wholeLine, text(1, 10'000, "\\par "));
+        // A forced line break takes a line.
+        const QByteArray lines = QByteArray("\\line ").repeated(ParagraphCharacterLimit) + "\\par ";
+        const int linesParagraphs = within(big, lines);
+        // A letter in each size from the smallest.
+        const auto sizes = [](int count) {
+            QByteArray letters;
+            for (int size = 1; size <= count; ++size)
+                letters += "{\\fs" + QByteArray::number(size) + " x}";
+            return letters;
+        };
         for (const int over : {0, 1}) {
             const char *tag = over ? "just beyond" : "at the limit";
             QTest::addRow("paragraphs, %s", tag)
@@ -756,13 +917,29 @@ private Q_SLOTS:
                 << rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)
                        + (over ? "z" : ""))
                 << !over << 100 << FormatRunLimit / 2 * 3;
+            QTest::addRow("fonts, %s", tag) << rtf(sizes(FontLimit + over)) << !over << 1 << FontLimit;
             QTest::addRow("72-point paragraphs, %s", tag)
-                << rtf("\\fs144 " + QByteArray("\\par ").repeated(bigParagraphs + over)) << !over << bigParagraphs
-                << 0;
+                << rtf(big + QByteArray("\\par ").repeated(bigParagraphs + over)) << !over << bigParagraphs << 0;
+            QTest::addRow("72-point forced line breaks, %s", tag)
+                << rtf(big + lines.repeated(linesParagraphs + over)) << !over << linesParagraphs
+                << linesParagraphs * ParagraphCharacterLimit;
+            // QTextDocument ends a paragraph at each paragraph separator of
+            // plain text.
+            QTest::addRow("plain-text paragraph separators, %s", tag)
+                << QString(ParagraphLimit - 1 + over, QChar::ParagraphSeparator).toUtf8() << !over << ParagraphLimit << 0;
             QTest::addRow("paragraphs indented by the line, %s", tag)
                 << rtf(wholeLine + text(indentedParagraphs + over, 10'000, "\\par ")) << !over << indentedParagraphs
                 << indentedParagraphs * 10'000;
         }
+        // Files that made every start hang in Qt's layout: forced line
+        // breaks in large and in ordinary text, and plain text of paragraph
+        // separators.
+        QTest::newRow("forced line breaks in 120-point text")
+            << rtf("\\fs240 " + (QByteArray("\\line").repeated(15'500) + "\\par ").repeated(3)) << false << 0 << 0;
+        QTest::newRow("forced line breaks in 12-point text")
+            << rtf((QByteArray("\\line").repeated(20'000) + "\\par ").repeated(23)) << false << 0 << 0;
+        QTest::newRow("lines of paragraph separators")
+            << (QString(19'999, QChar::ParagraphSeparator) + u'\n').toUtf8().repeated(60) << false << 0 << 0;
         // A line may break between any two of them.
         QTest::newRow("ideographs") << rtf(QByteArray("\\u20013?").repeated(5 * WordLimit)) << true << 1
                                     << 5 * WordLimit;
@@ -786,6 +963,84 @@ private Q_SLOTS:
             QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
             QVERIFY(doc.isEmpty());
         }
+    }
+
+    // The height the reader reckons is never below the height Qt lays the
+    // document out to in the narrowest editor: as read, as the document
+    // viewer indents it (each paragraph's first line at its own indent,
+    // the later lines where the first-line indent puts them) and as the
+    // alarm window does (each first line 6 points in). Documents made at
+    // random, small enough to lay out quickly, in RTF and in plain text,
+    // in editors of several fonts.
+    void reckonedHeightBoundsLayout()
+    {
+        QTextEdit editor;
+        editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        editor.resize(160, 300);
+        editor.show();
+        QCoreApplication::processEvents();
+        const double margins = 2 * editor.document()->documentMargin();
+        QVERIFY2(editor.viewport()->width() - margins >= RichText::EstimateLineWidth,
+                 qPrintable(QString::number(editor.viewport()->width())));
+        const qreal alarmIndent = 6.0 * editor.logicalDpiX() / 72.0;
+        QFont tahoma13(QStringLiteral("Tahoma"));
+        tahoma13.setPixelSize(13);
+        QFont courier13(QStringLiteral("Courier New"));
+        courier13.setPixelSize(13);
+        const QFont fonts[] = {tahoma13, QFont(QStringLiteral("Tahoma"), 10), courier13,
+                               QFont(QStringLiteral("Courier New"), 10), QFont(QStringLiteral("Arial"), 14),
+                               QFont(QStringLiteral("Lucida Calligraphy"), 12)};
+        // The document as read, as the viewer and as the alarm window show it.
+        const std::function<void(QTextDocument *)> shown[] = {
+            [](QTextDocument *) {},
+            [](QTextDocument *document) {
+                QTextCursor cursor(document);
+                for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                    QTextBlockFormat format = block.blockFormat();
+                    format.setLeftMargin(RichText::ViewerIndent - format.textIndent());
+                    cursor.setPosition(block.position());
+                    cursor.setBlockFormat(format);
+                }
+            },
+            [alarmIndent](QTextDocument *document) {
+                QTextCursor all(document);
+                all.select(QTextCursor::Document);
+                QTextBlockFormat format;
+                format.setTextIndent(alarmIndent);
+                all.mergeBlockFormat(format);
+            },
+        };
+        // Qt says so each time a script lacks a shaping font; that is no
+        // fault here.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (!text.contains(QLatin1String("OpenType support missing")))
+                previous(type, context, text);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        QRandomGenerator random(20260301);
+        double closest = 0;
+        for (int n = 0; n < 250; ++n) {
+            const bool rtf = random.bounded(4) != 0;
+            const QByteArray bytes = rtf ? randomRtf(random) : randomPlainText(random);
+            editor.setFont(fonts[random.bounded(int(std::size(fonts)))]);
+            for (const auto &show : shown) {
+                QTextDocument *document = RichEdit::newDocument(&editor);
+                double reckoned = 0;
+                QVERIFY2(RichText::read(document, bytes, &reckoned), bytes.constData());
+                show(document);
+                const double height = laidOutHeight(&editor, document);
+                if (height > reckoned) { QFile f("/tmp/fail.bin"); f.open(QIODevice::WriteOnly); f.write(bytes); std::fprintf(stderr, "DBG font %s %f %d variant %d\n", qPrintable(editor.font().family()), editor.font().pointSizeF(), editor.font().pixelSize(), int(&show - shown)); }
+                QCOMPARE(document->textWidth(), qreal(editor.viewport()->width()));
+                QVERIFY2(height <= reckoned, qPrintable(QStringLiteral("document %1: laid out %2, reckoned %3\n%4")
+                                                            .arg(n)
+                                                            .arg(height)
+                                                            .arg(reckoned)
+                                                            .arg(QString::fromUtf8(bytes))));
+                closest = std::max(closest, height / reckoned);
+            }
+        }
+        qInfo("closest: laid out at %.0f %% of the reckoned height", 100 * closest);
     }
 
     // A full disk: the save fails and the old file stays byte for byte.
