@@ -114,6 +114,20 @@ class TestEgenskabsform : public QObject
         QVERIFY2(i >= 0, qPrintable(text));
         box->setCurrentIndex(i);
     }
+    // The countdown text in Arial 14; the standard fonts of the alarm texts
+    // (Times New Roman 12) and of the calendar documents (Arial 11) chosen
+    // and kept with "Gem".
+    static void chooseTheFonts()
+    {
+        egenskabsform->sbNaA->click();
+        egenskabsform->sbNa14->click();
+        choose(egenskabsform->FontName, "Times New Roman");
+        choose(egenskabsform->SizBox, "12");
+        egenskabsform->sbGemFont->click();
+        choose(egenskabsform->kFontName, "Arial");
+        choose(egenskabsform->kSizBox, "11");
+        egenskabsform->sbGemFontK->click();
+    }
     QStringList alarmFolders() const
     {
         return QDir(mainform->alarmDir).entryList(QDir::Files) + QDir(mainform->alarmTekster).entryList(QDir::Files);
@@ -305,14 +319,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(egenskabsform));
         // The countdown text in Arial 14; the standard fonts of the alarm
         // texts and of the calendar documents chosen and kept with "Gem".
-        egenskabsform->sbNaA->click();
-        egenskabsform->sbNa14->click();
-        choose(egenskabsform->FontName, "Times New Roman");
-        choose(egenskabsform->SizBox, "12");
-        egenskabsform->sbGemFont->click();
-        choose(egenskabsform->kFontName, "Arial");
-        choose(egenskabsform->kSizBox, "11");
-        egenskabsform->sbGemFontK->click();
+        chooseTheFonts();
         const QStringList fonts{"Times New Roman", "12", "Arial", "14", "Arial", "11"};
         QCOMPARE(writtenSettings().mid(7, 6), fonts);
 
@@ -355,14 +362,7 @@ private Q_SLOTS:
         const int i = egenskabsform->designBox->findText(style);
         egenskabsform->designBox->setCurrentIndex(i);
         Q_EMIT egenskabsform->designBox->activated(i);
-        egenskabsform->sbNaA->click();
-        egenskabsform->sbNa14->click();
-        choose(egenskabsform->FontName, "Times New Roman");
-        choose(egenskabsform->SizBox, "12");
-        egenskabsform->sbGemFont->click();
-        choose(egenskabsform->kFontName, "Arial");
-        choose(egenskabsform->kSizBox, "11");
-        egenskabsform->sbGemFontK->click();
+        chooseTheFonts();
         QVERIFY(mainform->close());
         const QStringList saved = TextFile::read(settingsFile()).value();
         QCOMPARE(saved.first(), style);

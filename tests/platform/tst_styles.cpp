@@ -107,36 +107,52 @@ private Q_SLOTS:
         QVERIFY(!Styles::sheet(style).contains(QStringLiteral("font")));
     }
 
-    // A font the program gives a widget after a sheet has polished it (the
-    // user's choice for a text) stays through every change of style, on
-    // the widget and in what is drawn.
+    // A font the program gives a widget (the user's choice for a text)
+    // stays through every change of style, on the widget and in what is
+    // drawn: given after a sheet has polished the shown window, or given
+    // after the change while the window has never shown (a window made at
+    // start-up, then styled as the settings say).
     void fontsStayThroughAStyleChange_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("shownBefore");
         const QStringList names = Styles::names();
         for (int i = 0; i < names.size(); ++i) {
             const QString from = names.at((i + names.size() - 1) % names.size());
-            QTest::newRow(qPrintable(from + " to " + names.at(i))) << from << names.at(i);
+            QTest::newRow(qPrintable(from + " to " + names.at(i))) << from << names.at(i) << true;
+            QTest::newRow(qPrintable(from + " to " + names.at(i) + ", shown after"))
+                << from << names.at(i) << false;
         }
     }
     void fontsStayThroughAStyleChange()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(bool, shownBefore);
         QVERIFY(Styles::setCurrent(from));
         QWidget window;
         window.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
         auto *editor = new QTextEdit(&window);
         auto *line = new QLineEdit(&window);
         editor->setFont(QFont(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 10));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QFont chosen(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14);
-        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
-            w->setFont(chosen);
+        const auto choose = [&] {
+            for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
+                w->setFont(chosen);
+        };
+        if (shownBefore) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            choose();
+            QVERIFY(Styles::setCurrent(to));
+        } else {
+            QVERIFY(Styles::setCurrent(to));
+            choose();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
 
-        QVERIFY(Styles::setCurrent(to));
         for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
             QCOMPARE(w->font().family(), QStringLiteral("Arial"));
             QCOMPARE(w->font().pointSize(), 14);
@@ -144,36 +160,6 @@ private Q_SLOTS:
         }
         QCOMPARE(QFontInfo(editor->document()->defaultFont()).pointSize(), 14);
         // The window's own font, never set by the program anew, stays too.
-        QCOMPARE(window.font().pointSize(), 8);
-    }
-
-    // A font the program gives a widget after a change of style, while the
-    // widget's window has never shown (a window made at start-up, then
-    // styled as the settings say), is the font it shows with.
-    void fontsSetBeforeTheFirstShowingStay_data() { fontsStayThroughAStyleChange_data(); }
-    void fontsSetBeforeTheFirstShowingStay()
-    {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QVERIFY(Styles::setCurrent(from));
-        QWidget window;
-        window.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-        auto *editor = new QTextEdit(&window);
-        auto *line = new QLineEdit(&window);
-        editor->setFont(QFont(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, 10));
-        QVERIFY(Styles::setCurrent(to));
-        const QFont chosen(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14);
-        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)})
-            w->setFont(chosen);
-
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (QWidget *w : {static_cast<QWidget *>(editor), static_cast<QWidget *>(line)}) {
-            QCOMPARE(w->font().family(), QStringLiteral("Arial"));
-            QCOMPARE(w->font().pointSize(), 14);
-            QCOMPARE(w->fontInfo().family(), QStringLiteral("Liberation Sans"));
-        }
-        QCOMPARE(QFontInfo(editor->document()->defaultFont()).pointSize(), 14);
         QCOMPARE(window.font().pointSize(), 8);
     }
 
