@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -321,17 +322,31 @@ std::optional<Probe> pictureProbe(QWidget *w)
     return std::nullopt;
 }
 
-// A menu without the text of its items: every row of each item the user
-// can choose stands in its most common colour, the item's background.
+// A menu without the text of its items the user can choose: each written
+// in spaces, the menu kept at its size, so that the items stay where they
+// are, each on its own background.
 std::optional<Probe> menuProbe(QMenu *menu)
 {
-    QList<QRect> items;
+    QList<std::pair<QPointer<QAction>, QString>> texts;
     for (QAction *action : menu->actions())
         if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->text().isEmpty())
-            items.append(menu->actionGeometry(action).intersected(menu->rect()));
-    if (items.isEmpty())
+            texts.append({action, action->text()});
+    if (texts.isEmpty())
         return std::nullopt;
-    return Probe{describe(menu, menu->title()), menu, {}, [] {}, [] {}, items};
+    const QSize size = menu->size();
+    return Probe{describe(menu, menu->title()), menu,
+                 [menu, texts, size] {
+                     menu->setFixedSize(size);
+                     for (const auto &[action, text] : texts)
+                         action->setText(QString(text.size(), u' '));
+                 },
+                 [menu, texts] {
+                     for (const auto &[action, text] : texts)
+                         if (action)
+                             action->setText(text);
+                     menu->setMinimumSize(0, 0);
+                     menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                 }};
 }
 
 // The probe's figure: `figure` compares the area with and without what
@@ -580,15 +595,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, style);
         QVERIFY(Styles::setCurrent(style));
+        // The editors' menus with their actions at hand: a text chosen in
+        // the calendar's editor.
+        egenskabsform->egenskabsBog->setCurrentIndex(pages.indexOf("Kalender"));
+        egenskabsform->show();
+        egenskabsform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(egenskabsform));
+        egenskabsform->kTekst->setFocus();
+        egenskabsform->kTekst->selectAll();
         QStringList faint;
         QList<QMenu *> menus;
         for (QWidget *w : QApplication::allWidgets())
-            if (auto *menu = qobject_cast<QMenu *>(w))
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && !menu->actions().isEmpty())
                 menus.append(menu);
         QVERIFY(!menus.isEmpty());
         for (QMenu *menu : std::as_const(menus)) {
             menu->popup(QPoint(40, 40));
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY2(QTest::qWaitForWindowExposed(menu), qPrintable(describe(menu, menu->title())));
             faint << faintIn(menu);
             menu->hide();
         }
