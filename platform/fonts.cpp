@@ -9,6 +9,9 @@ namespace Fonts {
 
 QString familyName(const QString &name)
 {
+    // Most names carry none: those are passed on at once.
+    if (!name.trimmed().endsWith(u']'))
+        return name;
     static const QRegularExpression foundry(QStringLiteral("^(.*\\S)\\s*\\[[^\\[\\]]*\\]\\s*$"));
     const QRegularExpressionMatch m = foundry.match(name);
     return m.hasMatch() ? m.captured(1) : name;
