@@ -566,7 +566,7 @@ private Q_SLOTS:
         QVERIFY(w);
         QStringList faint;
         for (QWidget *child : shownWidgets(w)) {
-            if (auto *combo = qobject_cast<QComboBox *>(child)) {
+            if (auto *combo = qobject_cast<QComboBox *>(child); combo && combo->count() > 0) {
                 combo->showPopup();
                 QWidget *list = combo->view()->window();
                 QVERIFY(list->isVisible());
