@@ -224,10 +224,12 @@ void Tegenskabsform::optHent()
     alarmLydIndex = number(lAlarmLydIndex, 0);
     alarmLydGentagelse = number(lAlarmLydGentagelse, 0);
     UpDown->SetPosition(alarmLydGentagelse);
-    fontNameDoc = text(lFontNameDoc, standardFont);
+    // A font is named by its family; a name saved with Qt's foundry tag
+    // still finds its font.
+    fontNameDoc = Fonts::familyName(text(lFontNameDoc, standardFont));
     fontSizeDoc = fontSize(lFontSizeDoc);
-    setEditorFont(alarmMemo, text(lAlarmMemoFont, standardFont), fontSize(lAlarmMemoSize));
-    fontNameDocK = text(lFontNameDocK, standardFont);
+    setEditorFont(alarmMemo, Fonts::familyName(text(lAlarmMemoFont, standardFont)), fontSize(lAlarmMemoSize));
+    fontNameDocK = Fonts::familyName(text(lFontNameDocK, standardFont));
     fontSizeDocK = fontSize(lFontSizeDocK);
     opstartCheck->setChecked(number(lOpstart, opstartCheck->isChecked() ? 1 : 0) != 0);
     opstartIndexBox->SetItemIndex(number(lOpstartIndex, 0, 0, opstartIndexBox->Items().size() - 1));

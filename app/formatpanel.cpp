@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -37,11 +36,7 @@ TFormatPanel::TFormatPanel(QTextEdit *editor, TColorGrid *grid, QComboBox *fontN
 
 void TFormatPanel::GetFontNames(QComboBox *box)
 {
-    QStringList names;
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families)
-        if (!QFontDatabase::isPrivateFamily(family))
-            names << family;
+    QStringList names = Fonts::families();
     const auto installed = [&](const QString &family) {
         return std::any_of(names.cbegin(), names.cend(),
                            [&](const QString &n) { return n.compare(family, Qt::CaseInsensitive) == 0; });
@@ -65,10 +60,10 @@ QString TFormatPanel::selectionFontName(const QTextEdit *editor)
     if (format.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList families = format.fontFamilies().toStringList();
         if (!families.isEmpty() && !families.first().isEmpty())
-            return families.first();
+            return Fonts::familyName(families.first());
     }
     const QFont font = editor->document()->defaultFont();
-    return font.families().value(0, font.family());
+    return Fonts::familyName(font.families().value(0, font.family()));
 }
 
 int TFormatPanel::selectionFontSize(const QTextEdit *editor)

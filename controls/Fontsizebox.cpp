@@ -14,7 +14,7 @@ const int scalableSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 3
 QString installedFamily(const QString &name)
 {
     const QString family = Fonts::family(name);
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = Fonts::families();
     for (const QString &f : families)
         if (f.compare(family, Qt::CaseInsensitive) == 0)
             return f;

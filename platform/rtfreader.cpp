@@ -5,6 +5,7 @@
 // the limits in richtext.h.
 #include "richtext.h"
 #include "cp1252.h"
+#include "fonts.h"
 #include "textfiles.h"
 
 #include <QColor>
@@ -1423,7 +1424,7 @@ private:
 
     void commitFont()
     {
-        const QString name = m_fontName.trimmed();
+        const QString name = Fonts::familyName(m_fontName.trimmed());
         if (!name.isEmpty())
             m_fonts.insert(m_fontNumber, name);
         m_fontName.clear();

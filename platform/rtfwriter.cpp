@@ -3,6 +3,7 @@
 // goes in front of it.
 #include "richtext.h"
 #include "cp1252.h"
+#include "fonts.h"
 
 #include <QBrush>
 
@@ -134,8 +135,10 @@ public:
     }
 
 private:
-    int fontIndex(const QString &family)
+    // The font's number in the font table, which names it by its family.
+    int fontIndex(const QString &name)
     {
+        const QString family = Fonts::familyName(name);
         const auto it = m_fontIndex.constFind(family);
         if (it != m_fontIndex.constEnd())
             return *it;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/colorgrid.h"
 #include "platform/datafolder.h"
+#include "platform/fonts.h"
 #include "platform/richtext.h"
 #include "platform/textfiles.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -306,6 +308,67 @@ private Q_SLOTS:
         QVERIFY(f()->optGem());
         lines = TextFile::read(mainform->filnavnDesign).value();
         QCOMPARE(lines.mid(7, 2), QStringList({"Arial", "14"}));
+    }
+
+    // The font lists name each family once, without Qt's foundry tag; a
+    // document or a settings file that names a font with one, as saved
+    // until now, shows and keeps the font by its family.
+    void fontsByFamily_data()
+    {
+        QTest::addColumn<QString>("tagged");
+        QTest::addColumn<QString>("family");
+        bool any = false;
+        for (const QString &f : QFontDatabase::families()) {
+            const qsizetype bracket = f.lastIndexOf(QStringLiteral(" ["));
+            if (bracket > 0 && f.endsWith(u']') && !QFontDatabase::isPrivateFamily(f)) {
+                QTest::newRow(qPrintable(f)) << f << f.left(bracket);
+                any = true;
+            }
+        }
+        if (!any)
+            QSKIP("No family is installed from more than one foundry here (fonts-urw-base35 gives some)");
+    }
+    void fontsByFamily()
+    {
+        QFETCH(QString, tagged);
+        QFETCH(QString, family);
+        for (QComboBox *box : {static_cast<QComboBox *>(f()->FontName), static_cast<QComboBox *>(f()->kFontName)}) {
+            QCOMPARE(box->findText(tagged, Qt::MatchFixedString), -1);
+            QStringList names;
+            for (int i = 0; i < box->count(); ++i)
+                names << box->itemText(i);
+            QCOMPARE(names.count(family), 1);
+        }
+
+        // A document saved with the tagged name.
+        QTextEdit *memo = f()->kTekst;
+        const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 " + tagged.toLatin1()
+                               + ";}}\\f0\\fs28 Vand og br\\'f8d\\par}";
+        QVERIFY(RichText::read(memo->document(), rtf));
+        QTextCursor c(memo->document());
+        c.setPosition(2);
+        memo->setTextCursor(c);
+        QTest::keyClick(memo, Qt::Key_Control);
+        QCOMPARE(f()->kFontName->currentText(), family);
+        QCOMPARE(sizes(f()->kSizBox), scalable);
+        QCOMPARE(f()->kSizBox->currentText(), QString("14"));
+        QVERIFY(!RichText::write(memo->document()).contains(tagged.toLatin1()));
+
+        // Settings saved with the tagged name: read and saved by the family.
+        QVERIFY(f()->optGem());
+        QStringList lines = TextFile::read(mainform->filnavnDesign).value();
+        lines[7] = lines[9] = lines[11] = tagged;
+        QVERIFY(TextFile::write(mainform->filnavnDesign, lines));
+        DestroyForms();
+        CreateForms();
+        QCOMPARE(f()->FontName->currentText(), family);
+        QCOMPARE(f()->kFontName->currentText(), family);
+        QCOMPARE(f()->alarmMemo->font().family(), family);
+        QCOMPARE(Fonts::familyName(f()->alarmMemo->fontInfo().family()), family);
+        QVERIFY(!sizes(f()->SizBox).isEmpty());
+        QVERIFY(f()->optGem());
+        lines = TextFile::read(mainform->filnavnDesign).value();
+        QCOMPARE((QStringList{lines[7], lines[9], lines[11]}), (QStringList{family, family, family}));
     }
 
     void editingActionsFollowTheFocus()

@@ -29,6 +29,8 @@
 #include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -37,6 +39,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -293,11 +296,14 @@ std::optional<Probe> textProbe(QWidget *w)
 std::optional<Probe> pictureProbe(QWidget *w)
 {
     auto *button = qobject_cast<QAbstractButton *>(w);
-    // A colour selector's face shows the user's colour, whatever it is.
-    auto *selector = qobject_cast<TColorSelector *>(w->parentWidget());
-    if (!button || (selector && selector->FaceButton() == button))
+    if (!button)
         return std::nullopt;
     const QIcon icon = button->icon();
+    // A colour selector's face and the colours of its drop-down show the
+    // user's colours, whatever they are.
+    for (QWidget *p = w->parentWidget(); p && !icon.isNull(); p = p->parentWidget())
+        if (qobject_cast<TColorSelector *>(p))
+            return std::nullopt;
     if (!icon.isNull()) {
         return Probe{describe(w, button->text()), w,
                      [button] {
@@ -314,6 +320,33 @@ std::optional<Probe> pictureProbe(QWidget *w)
                      [tool, arrow] { tool->setArrowType(arrow); }};
     }
     return std::nullopt;
+}
+
+// A menu without the text of its items the user can choose: each written
+// in spaces, the menu kept at its size, so that the items stay where they
+// are, each on its own background.
+std::optional<Probe> menuProbe(QMenu *menu)
+{
+    QList<std::pair<QPointer<QAction>, QString>> texts;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->text().isEmpty())
+            texts.append({action, action->text()});
+    if (texts.isEmpty())
+        return std::nullopt;
+    const QSize size = menu->size();
+    return Probe{describe(menu, menu->title()), menu,
+                 [menu, texts, size] {
+                     menu->setFixedSize(size);
+                     for (const auto &[action, text] : texts)
+                         action->setText(QString(text.size(), u' '));
+                 },
+                 [menu, texts] {
+                     for (const auto &[action, text] : texts)
+                         if (action)
+                             action->setText(text);
+                     menu->setMinimumSize(0, 0);
+                     menu->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                 }};
 }
 
 // The probe's figure: `figure` compares the area with and without what
@@ -357,6 +390,26 @@ std::optional<QString> clipped(QWidget *w)
         .arg(describe(w, text))
         .arg(w->sizeHint().width())
         .arg(w->width());
+}
+
+// The probes of every widget a window or popup shows: texts and pictures.
+QStringList faintIn(QWidget *window)
+{
+    QStringList faint;
+    const auto check = [&](const std::optional<Probe> &probe, auto figure, double needs, const char *kind) {
+        if (!probe)
+            return;
+        const double ratio = measure(*probe, figure);
+        if (ratio < needs)
+            faint << QStringLiteral("%1 %2 %3:1").arg(probe->what, QLatin1String(kind)).arg(ratio, 0, 'f', 2);
+    };
+    if (auto *menu = qobject_cast<QMenu *>(window))
+        check(menuProbe(menu), Contrast::text, textNeeds, "text");
+    for (QWidget *child : shownWidgets(window)) {
+        check(textProbe(child), Contrast::text, textNeeds, "text");
+        check(pictureProbe(child), Contrast::picture, pictureNeeds, "picture");
+    }
+    return faint;
 }
 
 const QStringList pages{"Ur", "Nedtællingsalarm", "Alarmer", "Ny alarm", "Kalender", "Egenskaber"};
@@ -497,19 +550,80 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QWidget *w = showRow();
         QVERIFY(w);
+        const QStringList faint = faintIn(w);
+        QVERIFY2(faint.isEmpty(), qPrintable(style + " / " + window + ": " + faint.join(QStringLiteral("; "))));
+    }
+
+    // What a window or page drops down, in every style, reads as the
+    // window does: the list of each combo box, the colours of each colour
+    // selector.
+    void dropDownsReadable_data() { addRows(); }
+    void dropDownsReadable()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, window);
+        QWidget *w = showRow();
+        QVERIFY(w);
         QStringList faint;
-        const auto check = [&](const std::optional<Probe> &probe, auto figure, double needs, const char *kind) {
-            if (!probe)
-                return;
-            const double ratio = measure(*probe, figure);
-            if (ratio < needs)
-                faint << QStringLiteral("%1 %2 %3:1").arg(probe->what, QLatin1String(kind)).arg(ratio, 0, 'f', 2);
-        };
         for (QWidget *child : shownWidgets(w)) {
-            check(textProbe(child), Contrast::text, textNeeds, "text");
-            check(pictureProbe(child), Contrast::picture, pictureNeeds, "picture");
+            if (auto *combo = qobject_cast<QComboBox *>(child); combo && combo->count() > 0) {
+                combo->showPopup();
+                QWidget *list = combo->view()->window();
+                QVERIFY(list->isVisible());
+                faint << faintIn(list);
+                combo->hidePopup();
+            } else if (auto *selector = qobject_cast<TColorSelector *>(child)) {
+                selector->ArrowButton()->click();
+                QVERIFY(selector->DropDown()->isVisible());
+                faint << faintIn(selector->DropDown());
+                selector->DropDown()->hide();
+            }
         }
         QVERIFY2(faint.isEmpty(), qPrintable(style + " / " + window + ": " + faint.join(QStringLiteral("; "))));
+    }
+
+    // Every menu of the program (the clock's right-click menu and its
+    // submenus, the editors' menus, the calendar's months) and a hint, in
+    // every style, read as the windows do.
+    void menusReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &style : Styles::names())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+    void menusReadable()
+    {
+        QFETCH(QString, style);
+        QVERIFY(Styles::setCurrent(style));
+        // The editors' menus with their actions at hand: a text chosen in
+        // the calendar's editor.
+        egenskabsform->egenskabsBog->setCurrentIndex(pages.indexOf("Kalender"));
+        egenskabsform->show();
+        egenskabsform->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(egenskabsform));
+        egenskabsform->kTekst->setFocus();
+        egenskabsform->kTekst->selectAll();
+        QStringList faint;
+        QList<QMenu *> menus;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && !menu->actions().isEmpty())
+                menus.append(menu);
+        QVERIFY(!menus.isEmpty());
+        for (QMenu *menu : std::as_const(menus)) {
+            menu->popup(QPoint(40, 40));
+            QVERIFY2(QTest::qWaitForWindowExposed(menu), qPrintable(describe(menu, menu->title())));
+            faint << faintIn(menu);
+            menu->hide();
+        }
+        QToolTip::showText(QPoint(40, 40), QStringLiteral("Vis alarmerne"), egenskabsform);
+        QWidget *hint = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                hint = w;
+        QVERIFY(hint);
+        faint << faintIn(hint);
+        QToolTip::hideText();
+        QVERIFY2(faint.isEmpty(), qPrintable(style + ": " + faint.join(QStringLiteral("; "))));
     }
 
     // Labels, check boxes and radio buttons show their whole text.

@@ -2,10 +2,12 @@
 
 #include "platform/styles.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QStyle>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -296,6 +298,64 @@ private Q_SLOTS:
         // Drawn in the square asked for.
         QCOMPARE(ink(QIcon::Normal, 32), normal);
         QCOMPARE(picture.pixmap(QSize(32, 32)).toImage().pixelColor(6, 6), QColor(Qt::transparent));
+    }
+
+    // A check box looks like a check box in every style, and a radio
+    // button like a radio button, checked or not: the indicator of a check
+    // box is square, its corners at most slightly rounded, so that along
+    // each edge the pixel next to each corner of the square it takes is
+    // drawn; the round indicator of a radio button leaves those pixels to
+    // what is behind it.
+    void checkBoxesAreSquare_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("checked");
+        for (const QString &name : Styles::names())
+            for (const bool checked : {true, false})
+                QTest::newRow(qPrintable(name + (checked ? ", checked" : ""))) << name << checked;
+    }
+    void checkBoxesAreSquare()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, checked);
+        QVERIFY(Styles::setCurrent(style));
+        // The pixels beside the corners of the indicator, drawn on a
+        // colour no style uses, with the background showing through.
+        const auto besideCorners = [checked](QAbstractButton *button) {
+            button->setChecked(checked);
+            button->ensurePolished();
+            button->resize(button->sizeHint());
+            QImage image(button->size(), QImage::Format_RGB32);
+            const QRgb behind = qRgb(255, 0, 255);
+            image.fill(behind);
+            button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            QRect drawn;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != behind)
+                        drawn |= QRect(x, y, 1, 1);
+            QList<bool> beside;
+            if (drawn.width() < 8 || drawn.height() < 8)
+                return beside;
+            for (const QPoint corner : {drawn.topLeft(), drawn.topRight(), drawn.bottomLeft(), drawn.bottomRight()}) {
+                const int dx = corner.x() == drawn.left() ? 1 : -1;
+                const int dy = corner.y() == drawn.top() ? 1 : -1;
+                beside << (image.pixel(corner + QPoint(dx, 0)) != behind)
+                       << (image.pixel(corner + QPoint(0, dy)) != behind);
+            }
+            return beside;
+        };
+        QWidget window;
+        // The indicators alone, without text.
+        auto *checkBox = new QCheckBox(&window);
+        auto *radio = new QRadioButton(&window);
+        window.show();
+        const QList<bool> box = besideCorners(checkBox);
+        const QList<bool> round = besideCorners(radio);
+        QCOMPARE(box.size(), 8);
+        QCOMPARE(round.size(), 8);
+        QVERIFY2(!box.contains(false), "the check box's indicator is rounded off at a corner");
+        QVERIFY2(!round.contains(true), "the radio button's indicator is not round");
     }
 
     void alarmMessagesAreBlackOnWhite()
