@@ -106,13 +106,16 @@ std::optional<qint64> TAlarmTid::senest(qint64 til) const
 void TAlarmVagt::nyTabel(qint64 nu, qint64 bedt)
 {
     const qint64 fra = std::min(nu, bedt) - 1;
-    m_sidst = m_vaager && m_sidst ? std::min(*m_sidst, fra) : fra;
+    const bool fraSidst = m_sidst && (m_vaager || fra <= m_hvilFra);
+    m_sidst = fraSidst ? std::min(*m_sidst, fra) : fra;
     m_slut = urMinut(dagen(nu).addDays(1), 0, 0) - 1;
     m_vaager = true;
 }
 
-void TAlarmVagt::hvil()
+void TAlarmVagt::hvil(qint64 nu)
 {
+    if (m_vaager)
+        m_hvilFra = nu;
     m_vaager = false;
 }
 

@@ -90,12 +90,15 @@ public:
     // The table is built anew at `nu`; it was asked for at `bedt`, which is
     // earlier when the build had to wait for an alarm to fire. The present
     // minute and the one asked in are looked at again, so that an alarm
-    // saved for them comes; while no table was watched, everything before
-    // them counts as looked at. The table reaches to the end of nu's day.
+    // saved for them comes. The table reaches to the end of nu's day.
     void nyTabel(qint64 nu, qint64 bedt);
-    // The table holds no alarm: until the next one is built nothing is
-    // watched, and no minute of that time comes late.
-    void hvil();
+    // The table holds no alarm from `nu` on, and no timer looks. The last
+    // moment looked at stays: a table built in that minute or the next (a
+    // save or Ctrl+O given during the last alarm's sound and handled when
+    // it ended) still takes the moments that went by meanwhile. Later, the
+    // time the program stood idle counts as looked at, so that an alarm
+    // saved for a minute of it does not come late.
+    void hvil(qint64 nu);
 
     // Whether the alarm of this name belongs in the table: it has a due
     // moment after the last one looked at, up to the table's end, that it
@@ -122,5 +125,6 @@ private:
     std::optional<qint64> m_sidst;
     qint64 m_slut = 0;
     bool m_vaager = false;
+    qint64 m_hvilFra = 0;
     QSet<std::pair<QString, qint64>> m_fyret;
 };

@@ -582,7 +582,7 @@ void Tmainform::hentAlarmer()
     if (index > -1)
         alarmTimer->SetEnabled(true);
     else
-        m_vagt.hvil();
+        m_vagt.hvil(nu);
     udskrivAlarmer();
     visAntalAlarmer();
 }
@@ -621,7 +621,7 @@ void Tmainform::alarmTimerTimer()
     }
     efterFyring();
     if (!alarmTimer->Enabled())
-        m_vagt.hvil();
+        m_vagt.hvil(urMinut(Clock::now()));
 }
 
 // Fires one alarm of the table: the alarm window with its title and

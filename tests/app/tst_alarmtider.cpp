@@ -26,6 +26,8 @@ QString tekst(qint64 minut)
 //   "hent T bedt S"   asked for at S while an alarm fired, built at T;
 //   "se T"            the clock looked at at T: the table's alarms fire,
 //                     one at a time, until none is due;
+//   "se T til U"      the clock looked at at T: the first alarm due fires,
+//                     and its sound lasts until U;
 //   "ny NAME"         an alarm file added to the folder, at its end.
 // The log holds "T: NAME for M" for each firing at T for the moment M.
 QStringList kør(QStringList mappe, const QStringList &trin)
@@ -47,24 +49,28 @@ QStringList kør(QStringList mappe, const QStringList &trin)
                 if (vagt.iTabel(navn))
                     tabel << navn;
             if (tabel.isEmpty())
-                vagt.hvil();
+                vagt.hvil(nu);
         } else if (ord == u"se") {
-            const qint64 nu = moment(resten);
+            const qint64 nu = moment(resten.section(u' ', 0, 1));
+            const bool lyd = resten.contains(u"til");
             if (tabel.isEmpty())
                 continue; // the timer is off
             while (const auto f = vagt.naeste(tabel, nu)) {
                 const QString navn = tabel.at(f->plads);
-                log << resten + ": " + navn + " for " + tekst(f->moment);
+                log << tekst(nu) + ": " + navn + " for " + tekst(f->moment);
                 // A date alarm's files go when it has fired.
                 const bool dato = TAlarmTid::fraNavn(navn)->art() == TAlarmTid::Dato;
                 if (dato)
                     mappe.removeAll(navn);
                 if (!vagt.fyret(navn, f->moment) || dato)
                     tabel.removeAt(f->plads);
+                if (lyd)
+                    break;
             }
-            vagt.kigget(nu);
+            if (!lyd)
+                vagt.kigget(nu);
             if (tabel.isEmpty())
-                vagt.hvil();
+                vagt.hvil(lyd ? moment(resten.section(u' ', 3, 4)) : nu);
         } else {
             qFatal("not a step: %s", qPrintable(t));
         }
@@ -242,18 +248,33 @@ private Q_SLOTS:
             << QStringList{foer} + sene
                    + QStringList{"08.03.2026 23:59: 0000-00-00-23-58.txt for 08.03.2026 23:58",
                                  "08.03.2026 23:59: 0000-00-00-23-59.txt for 08.03.2026 23:59"};
-        // Saved during the last alarm's sound: the table is empty meanwhile.
-        QTest::newRow("saved for the present minute during the last one's sound")
+        // Saved during the last alarm's sound, for the minute the sound
+        // began in: the table is empty when the save is handled, at the
+        // sound's end (as input waits for it), or in the minute after; or
+        // the save asked for the table while the alarm fired.
+        const QStringList foerste{"07.03.2026 10:00: 0000-00-00-10-00.txt for 07.03.2026 10:00"};
+        for (const QString handled : {"10:01", "10:02", "10:03"}) {
+            const QString t = "07.03.2026 " + handled;
+            QTest::addRow("saved during the last one's sound to 10:01, handled at %s", qPrintable(handled))
+                << QStringList{"0000-00-00-10-00.txt"}
+                << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00 til 07.03.2026 10:01",
+                               "ny 2026-03-07-10-00.txt", "hent " + t, "se " + t}
+                << foerste
+                       + (handled == QLatin1String("10:03")
+                              ? QStringList{}
+                              : QStringList{t + ": 2026-03-07-10-00.txt for 07.03.2026 10:00"});
+        }
+        QTest::newRow("saved during the last one's sound, the table asked for meanwhile")
             << QStringList{"0000-00-00-10-00.txt"}
-            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00", "ny 2026-03-07-10-00.txt",
+            << QStringList{"hent 07.03.2026 09:00", "ny 2026-03-07-10-00.txt", "se 07.03.2026 10:00 til 07.03.2026 10:01",
                            "hent 07.03.2026 10:01 bedt 07.03.2026 10:00", "se 07.03.2026 10:01"}
-            << QStringList{"07.03.2026 10:00: 0000-00-00-10-00.txt for 07.03.2026 10:00",
-                           "07.03.2026 10:01: 2026-03-07-10-00.txt for 07.03.2026 10:00"};
-        QTest::newRow("saved for a past minute while the table is empty")
+            << foerste + QStringList{"07.03.2026 10:01: 2026-03-07-10-00.txt for 07.03.2026 10:00"};
+        QTest::newRow("saved later for a past minute while the table is empty")
             << QStringList{"0000-00-00-10-00.txt"}
-            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00", "ny 2026-03-07-10-30.txt",
-                           "hent 07.03.2026 10:31", "se 07.03.2026 10:31"}
-            << QStringList{"07.03.2026 10:00: 0000-00-00-10-00.txt for 07.03.2026 10:00"};
+            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00 til 07.03.2026 10:01",
+                           "ny 2026-03-07-10-00.txt", "ny 2026-03-07-10-30.txt", "hent 07.03.2026 10:31",
+                           "se 07.03.2026 10:31"}
+            << foerste;
         QTest::newRow("saved for the present minute while the table is empty")
             << QStringList{}
             << QStringList{"hent 07.03.2026 09:00", "ny 2026-03-07-10-30.txt", "hent 07.03.2026 10:30",

@@ -90,12 +90,14 @@ int varighed(const QString &lyd)
 
 // A step of the clock in a case: it runs on to a moment, ticking each
 // second; it jumps to a moment; the table is read again (Ctrl+O); or, half
-// way through the next sound, an alarm is saved ("Gem") or Ctrl+O pressed.
+// way through the next sound, an alarm is saved ("Gem") or Ctrl+O pressed,
+// handled then or, as the user's input is, once the sound has ended.
 struct Skridt
 {
     enum Art { Gaa, Hop, Hent, UnderLyd } art = Gaa;
     QDateTime til = {};
     QString gem = {};
+    bool efter = false;
 };
 
 Skridt gaaTil(const QDateTime &til)
@@ -111,10 +113,16 @@ Skridt hopTil(const QDateTime &til)
 const Skridt ctrlO{Skridt::Hent};
 
 // Half way through the next sound: the alarm of this name saved, or else
-// Ctrl+O pressed. Either rebuilds the table.
+// Ctrl+O pressed. Either rebuilds the table, asked for at once (it waits
+// for the firing) or handled when the sound's tick is done.
 Skridt underLyd(const QString &gem = {})
 {
     return {Skridt::UnderLyd, {}, gem};
+}
+
+Skridt efterLyd(const QString &gem = {})
+{
+    return {Skridt::UnderLyd, {}, gem, true};
 }
 
 // A countdown titled Te with the text Vand and the sound lyd, played gange
@@ -633,7 +641,7 @@ private Q_SLOTS:
             << bagLyd << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene << QStringList{};
         QTest::newRow("a sound past midnight, Ctrl+O during it")
             << bagLyd << kl(23, 57, 59) << ingen
-            << QList<Skridt>{underLyd(), gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene
+            << QList<Skridt>{efterLyd(), gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene
             << QStringList{"0000-00-00-23-58.txt", "0000-00-00-23-59.txt"};
         QTest::newRow("23:55 fired, Ctrl+O at 00:01, the clock back to 23:50")
             << QList<Alarm>{alarmMed("0000-00-00-23-55.txt")} << kl(23, 54, 59) << ingen
@@ -648,6 +656,10 @@ private Q_SLOTS:
                            "08 10:00:00 0000-00-00-10-00.txt"} << QStringList{};
         // Saved during the sound of the table's last alarm, for its minute.
         QTest::newRow("an alarm saved during the last one's sound")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 3)} << kl(9, 59, 59) << ingen
+            << QList<Skridt>{efterLyd("2026-03-07-10-00.txt"), gaaTil(kl(10, 5))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:01:11 2026-03-07-10-00.txt"} << QStringList{};
+        QTest::newRow("an alarm saved during the last one's sound, the table asked for at once")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 3)} << kl(9, 59, 59) << ingen
             << QList<Skridt>{underLyd("2026-03-07-10-00.txt"), gaaTil(kl(10, 5))}
             << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:01:11 2026-03-07-10-00.txt"} << QStringList{};
@@ -670,6 +682,7 @@ private Q_SLOTS:
             startCountdown(3, 1);
         QStringList played;
         std::optional<Skridt> underLyden;
+        bool venter = false;
         QStringList gemte;
         Sound::setPlayer([&](const Sound::Request &r) {
             played << Clock::now().toString("dd HH:mm:ss ") + alarmform->windowTitle();
@@ -680,7 +693,10 @@ private Q_SLOTS:
                     writeAlarm(alarmMed(u->gem));
                     gemte << u->gem;
                 }
-                mainform->hentAlarmer();
+                if (u->efter)
+                    venter = true;
+                else
+                    mainform->hentAlarmer();
             }
             Clock::advance(ms - ms / 2);
             return Sound::Result::Played;
@@ -707,6 +723,8 @@ private Q_SLOTS:
                         mainform->StopUrAlarm();
                     if (mainform->alarmTimer->Enabled())
                         mainform->alarmTimerTimer();
+                    if (std::exchange(venter, false))
+                        mainform->hentAlarmer();
                 }
                 break;
             }
@@ -715,7 +733,7 @@ private Q_SLOTS:
 
         // The ones that did not fire are still in the table, and their files
         // stay; a date alarm that fired is gone.
-        QVERIFY(!underLyden);
+        QVERIFY(!underLyden && !venter);
         QStringList left;
         QList<Alarm> all = alarms;
         for (const QString &navn : gemte)
