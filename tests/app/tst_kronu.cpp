@@ -459,9 +459,7 @@ private Q_SLOTS:
     void aWriteToAClosedPipeFails()
     {
         QFETCH(bool, ignoredAtStart);
-        int data[2];
         int report[2];
-        QCOMPARE(::pipe(data), 0);
         QCOMPARE(::pipe(report), 0);
         std::fflush(nullptr);
         const pid_t child = ::fork();
@@ -469,16 +467,18 @@ private Q_SLOTS:
         if (child == 0) {
             std::signal(SIGPIPE, ignoredAtStart ? SIG_IGN : SIG_DFL);
             PrepareProcess();
-            ::close(data[0]);
             ::close(report[0]);
+            // A pipe whose only reader is closed.
+            int data[2];
+            if (::pipe(data) != 0)
+                ::_exit(2);
+            ::close(data[0]);
             const bool failed = ::write(data[1], "x", 1) == -1 && errno == EPIPE;
             if (::write(report[1], failed ? "E" : "?", 1) != 1)
                 ::_exit(2);
             ::execl("/bin/sh", "sh", "-c", "kill -PIPE $$; exit 7", nullptr);
             ::_exit(3);
         }
-        ::close(data[0]);
-        ::close(data[1]);
         ::close(report[1]);
         char written = 0;
         QCOMPARE(::read(report[0], &written, 1), ssize_t(1));
