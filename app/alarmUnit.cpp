@@ -59,6 +59,8 @@ bool Talarmform::gemOpt(QString *error)
 
 bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
 {
+    // The title is the window's from its first frame on.
+    setWindowTitle(aCaption);
     show();
     raise();
     activateWindow();
@@ -84,8 +86,6 @@ bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
     QCoreApplication::processEvents();
     // Enter or Space closes the window.
     lukKnap->setFocus();
-    QCoreApplication::processEvents();
-    setWindowTitle(aCaption);
     QCoreApplication::processEvents();
     return true;
 }

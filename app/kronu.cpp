@@ -458,6 +458,18 @@ void vedExit()
 void PrepareProcess()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    // A write to a pipe or socket whose reader is gone fails with EPIPE
+    // where it is made. Caught by a handler that does nothing rather than
+    // ignored, so that the programs the clock starts get the default back;
+    // ignored already at start, it stays so.
+    struct sigaction before {};
+    if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+        struct sigaction intet {};
+        intet.sa_handler = [](int) {};
+        sigemptyset(&intet.sa_mask);
+        intet.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &intet, nullptr);
+    }
 }
 
 int RunKronu(int &argc, char **argv)

@@ -71,7 +71,9 @@ private:
 
 // What the process is set up with before anything else: a write beyond
 // the file-size limit (RLIMIT_FSIZE) fails, and is reported as a failed
-// save, instead of ending the program with SIGXFSZ.
+// save, instead of ending the program with SIGXFSZ; a write to a pipe or
+// socket whose other end is closed fails with EPIPE instead of ending it
+// with SIGPIPE.
 void PrepareProcess();
 
 // The whole program: set up the application, make sure it is the user's one

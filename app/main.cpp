@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "alarmUnit.h"
+#include "alarmtider.h"
 #include "egenskabsformUnit.h"
 #include "information.h"
 #include "tekstformUnit.h"
@@ -36,69 +37,8 @@ Tmainform *mainform = nullptr;
 
 namespace {
 
-// The year part that marks an alarm of every year.
-const int hvertAar = 3016;
 // The most times an alarm's sound plays.
 const int maxGentagelse = 16;
-
-// A minute as the wall clock shows it, counted on from a fixed day. The
-// hour the clock skips in spring is counted all the same and the hour it
-// shows twice in autumn once, so that comparing two of these compares what
-// the clock showed.
-qint64 urMinut(QDate dag, int time, int minut)
-{
-    return dag.toJulianDay() * 24 * 60 + time * 60 + minut;
-}
-
-qint64 urMinut(const QDateTime &t)
-{
-    return urMinut(t.date(), t.time().hour(), t.time().minute());
-}
-
-// The minute at which the alarm file of this name goes off on the day, by
-// the name alone: year-month-day-hour-minute with any extension. Year 0 is
-// a daily alarm, 3016 one of every year on its month and day; any other
-// year is the alarm's own, and only that year's date counts. Nothing on a
-// day it does not go off, or when the name is no alarm's.
-std::optional<qint64> alarmMinut(const QString &navn, QDate dag)
-{
-    const QStringList dele = QFileInfo(navn).completeBaseName().split(u'-');
-    if (dele.size() < 5)
-        return std::nullopt;
-    const auto tal = [&dele](int i) -> std::optional<int> {
-        bool ok = false;
-        const int v = dele.at(i).toInt(&ok);
-        return ok ? std::optional<int>(v) : std::nullopt;
-    };
-    const auto aar = tal(0);
-    if (!aar)
-        return std::nullopt;
-    if (*aar != 0) {
-        if (*aar != hvertAar && *aar != dag.year())
-            return std::nullopt;
-        const auto maaned = tal(1);
-        const auto dagen = tal(2);
-        if (!maaned || !dagen || *maaned != dag.month() || *dagen != dag.day())
-            return std::nullopt;
-    }
-    const auto time = tal(3);
-    const auto minut = tal(4);
-    if (!time || !minut || *time < 0 || *time > 23 || *minut < 0 || *minut > 59)
-        return std::nullopt;
-    return urMinut(dag, *time, *minut);
-}
-
-// The minute the alarm of this name was last due for at `nu`: today's once
-// it has come, before that yesterday's when the alarm went off yesterday
-// too (a daily alarm). Nothing on a day the alarm does not go off: a date
-// or yearly alarm left in the table past its day never fires.
-std::optional<qint64> senestForfalden(const QString &navn, const QDateTime &nu)
-{
-    const auto iDag = alarmMinut(navn, nu.date());
-    if (!iDag || *iDag <= urMinut(nu))
-        return iDag;
-    return alarmMinut(navn, nu.date().addDays(-1));
-}
 
 // The actions' pictures, drawn in the style's text colour so that they
 // stand out in every style, by their image index.
@@ -206,6 +146,7 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     alarmTimer = new TTimer(this, 1000, false);
+    alarmTimer->SetPaaSekundet(true);
     connect(alarmTimer, &TTimer::timer, this, &Tmainform::alarmTimerTimer);
     Ur->SetAlign(alClient);
     Ur->SetColorYdre(clSilver);
@@ -610,27 +551,21 @@ void Tmainform::aOpdaterAlarmerExecute()
 void Tmainform::hentAlarmer()
 {
     // The firing alarm must leave the table it came from; the new table is
-    // built once it has.
+    // built once it has, from the minute it was asked in.
     if (m_fyrer) {
         m_hentIgen = true;
+        if (!m_hentBedt)
+            m_hentBedt = urMinut(Clock::now());
         return;
     }
     alarmTimer->SetEnabled(false);
     index = -1;
-    const QDateTime nu = Clock::now();
-    const qint64 nuMinut = urMinut(nu);
-    const qint64 iDag = urMinut(nu.date(), 0, 0);
-    // Taken: today's alarms of the minutes not looked at yet, this one's
-    // and those that went by while the clock waited for a sound; but none
-    // again for a minute it has fired for, also when the clock has gone
-    // back since.
-    const qint64 fra = std::max(std::min(m_sidst.value_or(nuMinut - 1), nuMinut - 1), iDag - 1);
-    m_fyret.removeIf([iDag](const auto &fyret) { return fyret.second < iDag; });
+    const qint64 nu = urMinut(Clock::now());
+    m_vagt.nyTabel(nu, std::exchange(m_hentBedt, std::nullopt).value_or(nu));
 
     const auto addAlarmer = [&] {
         for (const QString &navn : Listing::files(alarmDir)) {
-            const auto minut = alarmMinut(navn, nu.date());
-            if (!minut || *minut <= fra || m_fyret.contains({navn, *minut}))
+            if (!m_vagt.iTabel(navn))
                 continue;
             const auto stier = alarmStier(navn);
             TAlarmRecord record;
@@ -644,12 +579,10 @@ void Tmainform::hentAlarmer()
     };
     addAlarmer();
 
-    if (index > -1) {
-        m_sidst = fra;
+    if (index > -1)
         alarmTimer->SetEnabled(true);
-    } else {
-        m_sidst.reset();
-    }
+    else
+        m_vagt.hvil(nu);
     udskrivAlarmer();
     visAntalAlarmer();
 }
@@ -658,38 +591,37 @@ void Tmainform::alarmTimerTimer()
 {
     if (m_fyrer)
         return;
-    const QDateTime nu = Clock::now();
-    const qint64 sidst = m_sidst.value_or(urMinut(nu) - 1);
-    bool fyret = false;
-    for (int i = 0; i <= index && !fyret; ++i) {
-        const QString navn = QFileInfo(alarm.at(i).filnavn).fileName();
-        const auto minut = senestForfalden(navn, nu);
-        if (!minut || *minut <= sidst)
-            continue;
+    const qint64 nu = urMinut(Clock::now());
+    QStringList tabel;
+    for (int i = 0; i <= index; ++i)
+        tabel.append(QFileInfo(alarm.at(i).filnavn).fileName());
+    // One alarm a tick; the time is looked at up to now once nothing more
+    // is due, so that the next ticks fire the rest, late, in turn.
+    if (const auto forfalden = m_vagt.naeste(tabel, nu)) {
+        const int i = forfalden->plads;
         m_fyrer = true;
-        m_fyret.append({navn, *minut});
+        const bool bliver = m_vagt.fyret(tabel.at(i), forfalden->moment);
         playAlarm(i);
-        // Out of the table: the ones after it move down one place.
-        alarm.move(i, alarm.size() - 1);
-        --index;
+        // Out of the table unless it is due again before the table's end;
+        // the ones after it move down one place.
+        if (!bliver || alarm.at(i).alarmtype == 1) {
+            alarm.move(i, alarm.size() - 1);
+            --index;
+        }
         udskrivAlarmer();
         visAntalAlarmer();
         m_fyrer = false;
-        fyret = true;
+    } else {
+        m_vagt.kigget(nu);
     }
-    // Looked at up to now once nothing more is due; until then the next
-    // tick fires the next one, late.
-    if (!fyret)
-        m_sidst = urMinut(nu);
     if (index == -1) {
         alarmTimer->SetEnabled(false);
         mAktiveAlarmer->setText(QStringLiteral("Ingen alarmer"));
         udskrivAlarmer();
     }
     efterFyring();
-    // Nothing is looked at while the table is empty.
     if (!alarmTimer->Enabled())
-        m_sidst.reset();
+        m_vagt.hvil(urMinut(Clock::now()));
 }
 
 // Fires one alarm of the table: the alarm window with its title and

@@ -2,6 +2,8 @@
 
 #include "ui_main.h"
 
+#include "alarmtider.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -14,29 +16,6 @@
 class QMenu;
 class QSystemTrayIcon;
 class TTimer;
-
-// One alarm as held in memory: when it goes off, how it sounds, its title
-// and its two files. The texts are the date and time as written in the
-// alarm file, two digits each but the four of the year.
-struct TAlarmRecord
-{
-    int aar = 0;        // 0 for a daily alarm, 3016 for a yearly one
-    int maaned = 0;     // 1 to 12; 0 for a daily alarm
-    int dag = 0;        // 1 to 31; 0 for a daily alarm
-    int time = 0;       // 0 to 23
-    int minut = 0;      // 0 to 59
-    int alarmtype = 0;  // 0 daily ("Daglig"), 1 on a date ("Dato"), 2 every year ("Gentaget")
-    int gentagelse = 0; // how many times the sound plays, 1 to 16
-    int alarmfil = 0;   // index in the sound list; 0 or outside the list: no sound
-    QString overskrift; // at most 36 characters
-    QString tekstfilnavn; // the alarm text file, in alarmTekster
-    QString filnavn;      // the alarm file, in alarmDir
-    QString aarS;
-    QString maanedS;
-    QString dagS;
-    QString timeS;
-    QString minutS;
-};
 
 // The two files of one alarm.
 struct TAlarmStier
@@ -115,26 +94,29 @@ public:
     // Enabled and ticked states of the actions after a change of state.
     void opdaterHandlinger();
 
-    // Today's alarms still to come, positions 0 to index (-1: none) in the
-    // order their files were listed. Positions above index are left over.
+    // Today's alarms still to come, and those whose moment went by unfired
+    // (during a sound, or jumped over), positions 0 to index (-1: none) in
+    // the order their files were listed. Positions above index are left
+    // over.
     QList<TAlarmRecord> alarm;
     int index = -1;
-    // Ticks once a second while the table holds an alarm.
+    // Ticks just after each second of the clock while the table holds an
+    // alarm.
     TTimer *alarmTimer;
     // The "Alarmer" submenu of the popup menu.
     QMenu *mAlarmer;
 
-    // Builds today's alarm table from the alarm folder, choosing the files
-    // by name: daily ones, those of today's date and the yearly ones of
-    // today's month and day, whose minute has not passed (or went by while
-    // the clock waited for a sound) and that have not fired for it. Sets
-    // the timer and the count in the menu. Asked for while an alarm fires,
-    // it waits until that alarm is done.
+    // Builds the alarm table from the alarm folder: the alarms due after
+    // the last minute looked at, up to the end of today, for a moment they
+    // have not fired for (the present minute is looked at again, and a
+    // moment that went by while the clock waited for a sound or jumped is
+    // taken too). Sets the timer and the count in the menu. Asked for while
+    // an alarm fires, it waits until that alarm is done.
     void hentAlarmer();
-    // The alarm timer's tick: fires the first alarm of the table that has
-    // come due since the last minute looked at, late if need be, on a day
-    // it goes off. A tick that comes while an alarm fires (one of the
-    // table, or the end of a countdown) does nothing.
+    // The alarm timer's tick: fires the alarm of the table that came due
+    // first since the last minute looked at, late if need be, once for the
+    // latest of its moments that went by. A tick that comes while an alarm
+    // fires (one of the table, or the end of a countdown) does nothing.
     void alarmTimerTimer();
 
     // The files of the alarm whose files are called navn: the text file in
@@ -215,15 +197,11 @@ private:
     bool m_fyrer = false;
     bool m_hentIgen = false;
     bool m_stopUrAlarmVenter = false;
-    // The last minute of the wall clock looked at for the table's alarms:
-    // every alarm of the table due up to it has fired. The minutes that go
-    // by while the clock waits for a sound, or that the clock jumps over,
-    // are looked at afterwards. None while the table is empty.
-    std::optional<qint64> m_sidst;
-    // The alarms that fired, by file name and the minute they fired for,
-    // of today and later: a rebuild does not take one in again for that
-    // minute.
-    QList<std::pair<QString, qint64>> m_fyret;
+    // When the table's alarms are due: what has been looked at and what
+    // has fired, kept for the session.
+    TAlarmVagt m_vagt;
+    // The minute a rebuild was asked in while an alarm fired.
+    std::optional<qint64> m_hentBedt;
 };
 
 extern Tmainform *mainform;

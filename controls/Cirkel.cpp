@@ -225,6 +225,7 @@ void TUrSkive::UpdateUrSkive()
 
 TUr::TUr(QWidget *parent) : TUrSkive(parent), TidInt(new TTimer(this, 1000, true))
 {
+    TidInt->SetPaaSekundet(true);
     connect(TidInt, &TTimer::timer, this, &TUr::Ur);
 }
 

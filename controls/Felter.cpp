@@ -236,6 +236,9 @@ void TStopUr::Start()
         break;
     }
     StartTid = Clock::sinceBootMs();
+    // The time of day keeps to the wall clock's seconds; the stopwatch and
+    // the countdown count theirs from the start.
+    Tim->SetPaaSekundet(FUrType == utNormal);
     Tim->SetEnabled(true);
 }
 

@@ -16,10 +16,13 @@ qint64 sinceBootMs();
 // files with, for telling how old a file is.
 QDateTime systemNow();
 
-// Test control. setFake puts the wall clock at the given local time (the
+// Test and benchmark control. setFake puts the wall clock at the given local time (the
 // boot count is kept, so setting the clock does not move it); advance moves
 // both forward; useSystem goes back to the real clock.
 void setFake(const QDateTime &local);
+// The wall clock put at the given local time and running on from there at
+// the pace of the real one, the boot count with it; advance moves it on.
+void setRunning(const QDateTime &local);
 void advance(qint64 ms);
 void useSystem();
 bool isFake();

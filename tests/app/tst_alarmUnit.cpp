@@ -14,6 +14,26 @@
 
 #include <optional>
 
+namespace {
+
+// The window's title each time it is shown.
+class TitleAtShow : public QObject
+{
+public:
+    explicit TitleAtShow(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            titles << static_cast<QWidget *>(watched)->windowTitle();
+        return false;
+    }
+};
+
+} // namespace
+
 class TestAlarmUnit : public QObject
 {
     Q_OBJECT
@@ -84,7 +104,9 @@ private Q_SLOTS:
     void showAlarmShowsTitleAndMessage()
     {
         QVERIFY(writeFile(textFile(), "Husk at vande\r\nblomsterne i k\xE6lderen"));
+        const auto *shown = new TitleAtShow(alarmform);
         QVERIFY(alarmform->showAlarm(QStringLiteral("Blomster"), textFile()));
+        QCOMPARE(shown->titles, QStringList{"Blomster"});
         QVERIFY(alarmform->isVisible());
         QVERIFY(!alarmform->isModal());
         QCOMPARE(alarmform->windowTitle(), QString("Blomster"));

@@ -89,11 +89,15 @@ int varighed(const QString &lyd)
 }
 
 // A step of the clock in a case: it runs on to a moment, ticking each
-// second; it jumps to a moment; or the table is read again (Ctrl+O).
+// second; it jumps to a moment; the table is read again (Ctrl+O); or, half
+// way through the next sound, an alarm is saved ("Gem") or Ctrl+O pressed,
+// handled then or, as the user's input is, once the sound has ended.
 struct Skridt
 {
-    enum Art { Gaa, Hop, Hent } art = Gaa;
+    enum Art { Gaa, Hop, Hent, UnderLyd } art = Gaa;
     QDateTime til = {};
+    QString gem = {};
+    bool efter = false;
 };
 
 Skridt gaaTil(const QDateTime &til)
@@ -107,6 +111,19 @@ Skridt hopTil(const QDateTime &til)
 }
 
 const Skridt ctrlO{Skridt::Hent};
+
+// Half way through the next sound: the alarm of this name saved, or else
+// Ctrl+O pressed. Either rebuilds the table, asked for at once (it waits
+// for the firing) or handled when the sound's tick is done.
+Skridt underLyd(const QString &gem = {})
+{
+    return {Skridt::UnderLyd, {}, gem};
+}
+
+Skridt efterLyd(const QString &gem = {})
+{
+    return {Skridt::UnderLyd, {}, gem, true};
+}
 
 // A countdown titled Te with the text Vand and the sound lyd, played gange
 // times; it stands still, and the test calls its end.
@@ -543,9 +560,10 @@ private Q_SLOTS:
         QCOMPARE(tabel().size(), countdownFirst ? 1 : 0);
     }
 
-    // Every alarm of the table fires once, on a day it goes off: late when
-    // its minute went by while the clock waited for a sound or jumped ahead,
-    // not again when the clock goes back. Each play is logged with the day,
+    // Every alarm fires once for each moment it is due: late, in the order
+    // of the moments, when its moment went by while the clock waited for a
+    // sound or jumped ahead, also past midnight; not again when the clock
+    // goes back, whatever Ctrl+O does. Each play is logged with the day,
     // the time it began and the alarm window's title; the fake sounds take
     // their time on the clock.
     void everyAlarmOnceOnItsDay_data()
@@ -555,6 +573,7 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("countdown"); // when a countdown ends, with Ring once
         QTest::addColumn<QList<Skridt>>("steps");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QStringList>("stay"); // fired, and in the table again
         const QDate foraar(2026, 3, 29);
         const QDate efteraar(2026, 10, 25);
         const QTimeZone vintertid(3600);
@@ -565,36 +584,36 @@ private Q_SLOTS:
                             alarmMed("3016-03-07-08-00.txt")}
             << kl(7, 59, 59) << ingen << QList<Skridt>{gaaTil(kl(8, 10))}
             << QStringList{"07 08:00:00 0000-00-00-08-00.txt", "07 08:01:11 2026-03-07-08-00.txt",
-                           "07 08:02:22 3016-03-07-08-00.txt"};
+                           "07 08:02:22 3016-03-07-08-00.txt"} << QStringList{};
         // Ctrl+O pressed during the sound is handled when it has ended.
         QTest::newRow("10:00 three minutes three times, 10:01 on the date, 10:05 daily, Ctrl+O")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 2, 3), alarmMed("0000-00-00-10-05.txt"),
                             alarmMed("2026-03-07-10-01.txt")}
             << kl(9, 59, 59) << ingen << QList<Skridt>{gaaTil(kl(10, 0)), ctrlO, gaaTil(kl(10, 20))}
-            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:09:01 0000-00-00-10-05.txt",
-                           "07 10:09:02 2026-03-07-10-01.txt"};
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:09:01 2026-03-07-10-01.txt",
+                           "07 10:09:02 0000-00-00-10-05.txt"} << QStringList{};
         QTest::newRow("a countdown's 70 seconds, an alarm of its minute")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt")} << kl(9, 59, 59) << kl(10, 0)
             << QList<Skridt>{gaaTil(kl(10, 5))}
-            << QStringList{"07 10:00:00 Te", "07 10:01:10 0000-00-00-10-00.txt"};
+            << QStringList{"07 10:00:00 Te", "07 10:01:10 0000-00-00-10-00.txt"} << QStringList{};
         QTest::newRow("the clock two hours ahead")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("0000-00-00-13-00.txt"),
                             alarmMed("2026-03-07-10-01.txt")}
             << kl(9, 59) << ingen << QList<Skridt>{gaaTil(kl(9, 59, 30)), hopTil(kl(11, 59, 30)), gaaTil(kl(12, 0))}
-            << QStringList{"07 11:59:31 0000-00-00-10-00.txt", "07 11:59:32 2026-03-07-10-01.txt"};
+            << QStringList{"07 11:59:31 0000-00-00-10-00.txt", "07 11:59:32 2026-03-07-10-01.txt"} << QStringList{};
         QTest::newRow("spring: the hour the clock skips")
             << QList<Alarm>{alarmMed("0000-00-00-02-00.txt"), alarmMed("0000-00-00-02-30.txt"),
                             alarmMed("2026-03-29-02-30.txt")}
             << kl(1, 59, 58, foraar) << ingen << QList<Skridt>{gaaTil(kl(3, 5, 0, foraar))}
             << QStringList{"29 03:00:00 0000-00-00-02-00.txt", "29 03:00:01 0000-00-00-02-30.txt",
-                           "29 03:00:02 2026-03-29-02-30.txt"};
+                           "29 03:00:02 2026-03-29-02-30.txt"} << QStringList{};
         QTest::newRow("the clock an hour back, then Ctrl+O")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("2026-03-07-11-00.txt"),
                             alarmMed("3016-03-07-10-30.txt")}
             << kl(9, 59, 59) << ingen
             << QList<Skridt>{gaaTil(kl(10, 40)), hopTil(kl(9, 40)), ctrlO, gaaTil(kl(11, 5))}
             << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:30:00 3016-03-07-10-30.txt",
-                           "07 11:00:00 2026-03-07-11-00.txt"};
+                           "07 11:00:00 2026-03-07-11-00.txt"} << QStringList{};
         QTest::newRow("autumn: the hour the clock shows twice, Ctrl+O in it")
             << QList<Alarm>{alarmMed("0000-00-00-02-30.txt"), alarmMed("0000-00-00-03-00.txt"),
                             alarmMed("2026-10-25-02-45.txt")}
@@ -602,21 +621,48 @@ private Q_SLOTS:
             << QList<Skridt>{gaaTil(QDateTime(efteraar, QTime(2, 10), vintertid)), ctrlO,
                              gaaTil(QDateTime(efteraar, QTime(3, 10), vintertid))}
             << QStringList{"25 02:30:00 0000-00-00-02-30.txt", "25 02:45:00 2026-10-25-02-45.txt",
-                           "25 03:00:00 0000-00-00-03-00.txt"};
-        // Left in the table past their day: a date and a yearly alarm wait
-        // for their own day; a daily one fires once, late, at the first look.
+                           "25 03:00:00 0000-00-00-03-00.txt"} << QStringList{};
+        // The clock a day ahead: each fires once, late, for its moment of
+        // the day before.
         QTest::newRow("a day later")
             << QList<Alarm>{alarmMed("0000-00-00-23-00.txt"), alarmMed("2026-03-07-23-00.txt"),
                             alarmMed("3016-03-07-23-00.txt")}
             << kl(21, 59, 59) << ingen
             << QList<Skridt>{gaaTil(kl(22, 0, 5)), hopTil(kl(22, 0, 0, idag.addDays(1))),
                              gaaTil(kl(23, 5, 0, idag.addDays(1)))}
-            << QStringList{"08 22:00:01 0000-00-00-23-00.txt"};
+            << QStringList{"08 22:00:01 0000-00-00-23-00.txt", "08 22:00:02 2026-03-07-23-00.txt",
+                           "08 22:00:03 3016-03-07-23-00.txt"} << QStringList{};
+        // Three minutes of sound from 23:58, and 23:59 alarms behind it.
+        const QList<Alarm> bagLyd{alarmMed("0000-00-00-23-58.txt", 2), alarmMed("0000-00-00-23-59.txt"),
+                                  alarmMed("2026-03-07-23-59.txt"), alarmMed("3016-03-07-23-59.txt")};
+        const QStringList sene{"07 23:58:00 0000-00-00-23-58.txt", "08 00:01:01 0000-00-00-23-59.txt",
+                               "08 00:01:02 2026-03-07-23-59.txt", "08 00:01:03 3016-03-07-23-59.txt"};
         QTest::newRow("a sound past midnight")
-            << QList<Alarm>{alarmMed("0000-00-00-23-58.txt", 2), alarmMed("0000-00-00-23-59.txt"),
-                            alarmMed("2026-03-07-23-59.txt")}
-            << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))}
-            << QStringList{"07 23:58:00 0000-00-00-23-58.txt", "08 00:01:01 0000-00-00-23-59.txt"};
+            << bagLyd << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene << QStringList{};
+        QTest::newRow("a sound past midnight, Ctrl+O during it")
+            << bagLyd << kl(23, 57, 59) << ingen
+            << QList<Skridt>{efterLyd(), gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene
+            << QStringList{"0000-00-00-23-58.txt", "0000-00-00-23-59.txt"};
+        QTest::newRow("23:55 fired, Ctrl+O at 00:01, the clock back to 23:50")
+            << QList<Alarm>{alarmMed("0000-00-00-23-55.txt")} << kl(23, 54, 59) << ingen
+            << QList<Skridt>{gaaTil(kl(0, 1, 0, idag.addDays(1))), ctrlO, hopTil(kl(23, 50)), gaaTil(kl(23, 57))}
+            << QStringList{"07 23:55:00 0000-00-00-23-55.txt"} << QStringList{"0000-00-00-23-55.txt"};
+        QTest::newRow("the clock a day ahead and back, Ctrl+O each time")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("3016-03-07-10-30.txt")} << kl(9, 59, 59)
+            << ingen
+            << QList<Skridt>{gaaTil(kl(11, 0)), hopTil(kl(9, 0, 0, idag.addDays(1))), ctrlO,
+                             gaaTil(kl(10, 1, 0, idag.addDays(1))), hopTil(kl(9, 0)), ctrlO, gaaTil(kl(11, 0))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:30:00 3016-03-07-10-30.txt",
+                           "08 10:00:00 0000-00-00-10-00.txt"} << QStringList{};
+        // Saved during the sound of the table's last alarm, for its minute.
+        QTest::newRow("an alarm saved during the last one's sound")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 3)} << kl(9, 59, 59) << ingen
+            << QList<Skridt>{efterLyd("2026-03-07-10-00.txt"), gaaTil(kl(10, 5))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:01:11 2026-03-07-10-00.txt"} << QStringList{};
+        QTest::newRow("an alarm saved during the last one's sound, the table asked for at once")
+            << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 3)} << kl(9, 59, 59) << ingen
+            << QList<Skridt>{underLyd("2026-03-07-10-00.txt"), gaaTil(kl(10, 5))}
+            << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:01:11 2026-03-07-10-00.txt"} << QStringList{};
     }
     void everyAlarmOnceOnItsDay()
     {
@@ -625,6 +671,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, countdown);
         QFETCH(QList<Skridt>, steps);
         QFETCH(QStringList, log);
+        QFETCH(QStringList, stay);
         // Without the time zone's data the clock would run on UTC.
         QVERIFY2(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59)).addSecs(1).time() == QTime(3, 0),
                  "no daylight-saving change in Europe/Copenhagen: is tzdata installed?");
@@ -634,9 +681,24 @@ private Q_SLOTS:
         if (countdown.isValid())
             startCountdown(3, 1);
         QStringList played;
-        Sound::setPlayer([&played](const Sound::Request &r) {
+        std::optional<Skridt> underLyden;
+        bool venter = false;
+        QStringList gemte;
+        Sound::setPlayer([&](const Sound::Request &r) {
             played << Clock::now().toString("dd HH:mm:ss ") + alarmform->windowTitle();
-            Clock::advance(qint64(varighed(r.path)) * r.times * 1000);
+            const qint64 ms = qint64(varighed(r.path)) * r.times * 1000;
+            Clock::advance(ms / 2);
+            if (const auto u = std::exchange(underLyden, std::nullopt)) {
+                if (!u->gem.isEmpty()) {
+                    writeAlarm(alarmMed(u->gem));
+                    gemte << u->gem;
+                }
+                if (u->efter)
+                    venter = true;
+                else
+                    mainform->hentAlarmer();
+            }
+            Clock::advance(ms - ms / 2);
             return Sound::Result::Played;
         });
         const auto noPlayer = qScopeGuard([] { Sound::setPlayer({}); });
@@ -651,6 +713,9 @@ private Q_SLOTS:
             case Skridt::Hent:
                 mainform->hentAlarmer();
                 break;
+            case Skridt::UnderLyd:
+                underLyden = step;
+                break;
             case Skridt::Gaa:
                 while (Clock::now() < step.til) {
                     Clock::advance(1000);
@@ -658,6 +723,8 @@ private Q_SLOTS:
                         mainform->StopUrAlarm();
                     if (mainform->alarmTimer->Enabled())
                         mainform->alarmTimerTimer();
+                    if (std::exchange(venter, false))
+                        mainform->hentAlarmer();
                 }
                 break;
             }
@@ -666,10 +733,14 @@ private Q_SLOTS:
 
         // The ones that did not fire are still in the table, and their files
         // stay; a date alarm that fired is gone.
+        QVERIFY(!underLyden && !venter);
         QStringList left;
-        for (const Alarm &a : alarms) {
+        QList<Alarm> all = alarms;
+        for (const QString &navn : gemte)
+            all << alarmMed(navn);
+        for (const Alarm &a : all) {
             const bool fired = log.join('\n').contains(a.navn);
-            if (!fired)
+            if (!fired || stay.contains(a.navn))
                 left << a.navn;
             QVERIFY2(fired && a.kind == 1 ? noFiles(a.navn) : bothFiles(a.navn), qPrintable(a.navn));
         }

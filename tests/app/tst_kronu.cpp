@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -444,6 +445,54 @@ private Q_SLOTS:
             return TextFile::write(path, {QString(100, u'x')});
         });
         QCOMPARE(saved, std::optional<bool>(false));
+    }
+
+    // A write to a pipe whose reader is gone fails with EPIPE and the
+    // program goes on; a program it starts afterwards finds SIGPIPE as the
+    // clock found it at its start.
+    void aWriteToAClosedPipeFails_data()
+    {
+        QTest::addColumn<bool>("ignoredAtStart");
+        QTest::newRow("default at start") << false;
+        QTest::newRow("ignored at start") << true;
+    }
+    void aWriteToAClosedPipeFails()
+    {
+        QFETCH(bool, ignoredAtStart);
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGPIPE, ignoredAtStart ? SIG_IGN : SIG_DFL);
+            PrepareProcess();
+            ::close(report[0]);
+            // A pipe whose only reader is closed.
+            int data[2];
+            if (::pipe(data) != 0)
+                ::_exit(2);
+            ::close(data[0]);
+            const bool failed = ::write(data[1], "x", 1) == -1 && errno == EPIPE;
+            if (::write(report[1], failed ? "E" : "?", 1) != 1)
+                ::_exit(2);
+            ::execl("/bin/sh", "sh", "-c", "kill -PIPE $$; exit 7", nullptr);
+            ::_exit(3);
+        }
+        ::close(report[1]);
+        char written = 0;
+        QCOMPARE(::read(report[0], &written, 1), ssize_t(1));
+        ::close(report[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(written, 'E');
+        if (ignoredAtStart) {
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 7);
+        } else {
+            QVERIFY(WIFSIGNALED(status));
+            QCOMPARE(WTERMSIG(status), SIGPIPE);
+        }
     }
 };
 

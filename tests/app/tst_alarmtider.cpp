@@ -1,0 +1,294 @@
+#include "alarmtider.h"
+
+#include <QTest>
+
+namespace {
+
+// A moment written as the wall clock shows it: "dd.MM.yyyy HH:mm".
+qint64 moment(const QString &tekst)
+{
+    const QDate dag = QDate::fromString(tekst.section(u' ', 0, 0), QStringLiteral("dd.MM.yyyy"));
+    const QTime tid = QTime::fromString(tekst.section(u' ', 1, 1), QStringLiteral("HH:mm"));
+    if (!dag.isValid() || !tid.isValid())
+        qFatal("not a moment: %s", qPrintable(tekst));
+    return urMinut(dag, tid.hour(), tid.minute());
+}
+
+QString tekst(qint64 minut)
+{
+    const QDate dag = QDate::fromJulianDay(minut / (24 * 60));
+    const QTime tid = QTime(0, 0).addSecs(minut % (24 * 60) * 60);
+    return dag.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + tid.toString(QStringLiteral("HH:mm"));
+}
+
+// The program around the unit, step by step:
+//   "hent T"          the table built at T (a start, Ctrl+O, an alarm saved);
+//   "hent T bedt S"   asked for at S while an alarm fired, built at T;
+//   "se T"            the clock looked at at T: the table's alarms fire,
+//                     one at a time, until none is due;
+//   "se T til U"      the clock looked at at T: the first alarm due fires,
+//                     and its sound lasts until U;
+//   "ny NAME"         an alarm file added to the folder, at its end.
+// The log holds "T: NAME for M" for each firing at T for the moment M.
+QStringList kør(QStringList mappe, const QStringList &trin)
+{
+    TAlarmVagt vagt;
+    QStringList tabel;
+    QStringList log;
+    for (const QString &t : trin) {
+        const QString ord = t.section(u' ', 0, 0);
+        const QString resten = t.section(u' ', 1);
+        if (ord == u"ny") {
+            mappe << resten;
+        } else if (ord == u"hent") {
+            const qint64 nu = moment(resten.section(u' ', 0, 1));
+            const qint64 bedt = resten.contains(u"bedt") ? moment(resten.section(u' ', 3, 4)) : nu;
+            vagt.nyTabel(nu, bedt);
+            tabel.clear();
+            for (const QString &navn : std::as_const(mappe))
+                if (vagt.iTabel(navn))
+                    tabel << navn;
+            if (tabel.isEmpty())
+                vagt.hvil(nu);
+        } else if (ord == u"se") {
+            const qint64 nu = moment(resten.section(u' ', 0, 1));
+            const bool lyd = resten.contains(u"til");
+            if (tabel.isEmpty())
+                continue; // the timer is off
+            while (const auto f = vagt.naeste(tabel, nu)) {
+                const QString navn = tabel.at(f->plads);
+                log << tekst(nu) + ": " + navn + " for " + tekst(f->moment);
+                // A date alarm's files go when it has fired.
+                const bool dato = TAlarmTid::fraNavn(navn)->art() == TAlarmTid::Dato;
+                if (dato)
+                    mappe.removeAll(navn);
+                if (!vagt.fyret(navn, f->moment) || dato)
+                    tabel.removeAt(f->plads);
+                if (lyd)
+                    break;
+            }
+            if (!lyd)
+                vagt.kigget(nu);
+            if (tabel.isEmpty())
+                vagt.hvil(lyd ? moment(resten.section(u' ', 3, 4)) : nu);
+        } else {
+            qFatal("not a step: %s", qPrintable(t));
+        }
+    }
+    return log;
+}
+
+} // namespace
+
+class TestAlarmtider : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Which names are alarms', and of which kind.
+    void kindByName_data()
+    {
+        QTest::addColumn<QString>("navn");
+        QTest::addColumn<int>("art"); // -1: no alarm
+        QTest::newRow("daily") << "0000-00-00-07-30.txt" << int(TAlarmTid::Daglig);
+        QTest::newRow("daily, month and day not read") << "0000-xx-yy-07-30.txt" << int(TAlarmTid::Daglig);
+        QTest::newRow("date") << "2026-12-24-18-05.txt" << int(TAlarmTid::Dato);
+        QTest::newRow("yearly") << "3016-12-24-08-00.txt" << int(TAlarmTid::Aarlig);
+        QTest::newRow("any extension") << "3016-12-24-08-00.alarm" << int(TAlarmTid::Aarlig);
+        QTest::newRow("four parts") << "0000-00-07-30.txt" << -1;
+        QTest::newRow("hour 24") << "0000-00-00-24-00.txt" << -1;
+        QTest::newRow("minute 60") << "0000-00-00-12-60.txt" << -1;
+        QTest::newRow("date, day no number") << "2026-12-xx-12-00.txt" << -1;
+        QTest::newRow("no year") << "xxxx-12-24-12-00.txt" << -1;
+    }
+    void kindByName()
+    {
+        QFETCH(QString, navn);
+        QFETCH(int, art);
+        const auto tid = TAlarmTid::fraNavn(navn);
+        QCOMPARE(tid ? int(tid->art()) : -1, art);
+    }
+
+    // Each row runs the clock over an interval; the rule decides alone.
+    void firesOnceForEachMoment_data()
+    {
+        QTest::addColumn<QStringList>("mappe");
+        QTest::addColumn<QStringList>("trin");
+        QTest::addColumn<QStringList>("log");
+        const QString daglig = "0000-00-00-23-59.txt";
+        const QString dato = "2026-03-07-23-59.txt";
+        const QString aarlig = "3016-03-07-23-59.txt";
+
+        // Midnight: looked at before it and after it.
+        for (const QString &navn : {daglig, dato, aarlig}) {
+            QTest::addRow("%s, looked at 23:58 and 00:01", qPrintable(navn))
+                << QStringList{navn} << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:58", "se 08.03.2026 00:01"}
+                << QStringList{"08.03.2026 00:01: " + navn + " for 07.03.2026 23:59"};
+            QTest::addRow("%s, looked at 23:59 and 00:01", qPrintable(navn))
+                << QStringList{navn} << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:59", "se 08.03.2026 00:01"}
+                << QStringList{"07.03.2026 23:59: " + navn + " for 07.03.2026 23:59"};
+            QTest::addRow("%s, built after its minute", qPrintable(navn))
+                << QStringList{navn} << QStringList{"hent 08.03.2026 00:00", "se 08.03.2026 00:01"} << QStringList{};
+        }
+        QTest::newRow("the day before its date, then its date")
+            << QStringList{"2026-03-08-00-01.txt"}
+            << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:59", "hent 08.03.2026 00:00", "se 08.03.2026 00:00",
+                           "se 08.03.2026 00:02"}
+            << QStringList{"08.03.2026 00:02: 2026-03-08-00-01.txt for 08.03.2026 00:01"};
+        // Late ones in the order of their moments, one moment in the
+        // table's order.
+        QTest::newRow("a year's end")
+            << QStringList{"3016-12-31-23-59.txt", "0000-00-00-23-59.txt", "2026-12-31-23-58.txt",
+                           "2027-01-01-00-00.txt", "2026-12-31-23-59.txt"}
+            << QStringList{"hent 31.12.2026 23:00", "se 31.12.2026 23:57", "hent 01.01.2027 00:02 bedt 31.12.2026 23:57",
+                           "se 01.01.2027 00:02"}
+            << QStringList{"01.01.2027 00:02: 2026-12-31-23-58.txt for 31.12.2026 23:58",
+                           "01.01.2027 00:02: 3016-12-31-23-59.txt for 31.12.2026 23:59",
+                           "01.01.2027 00:02: 0000-00-00-23-59.txt for 31.12.2026 23:59",
+                           "01.01.2027 00:02: 2026-12-31-23-59.txt for 31.12.2026 23:59",
+                           "01.01.2027 00:02: 2027-01-01-00-00.txt for 01.01.2027 00:00"};
+        // A yearly 29 February is due only in a leap year; a date alarm of
+        // a day that does not exist never.
+        QTest::newRow("29 February, a common year")
+            << QStringList{"3016-02-29-08-00.txt", "2027-02-29-08-00.txt"}
+            << QStringList{"hent 28.02.2027 07:00", "se 28.02.2027 23:59", "hent 01.03.2027 00:00", "se 01.03.2027 09:00"}
+            << QStringList{};
+        QTest::newRow("29 February, a leap year")
+            << QStringList{"3016-02-29-08-00.txt"}
+            << QStringList{"hent 29.02.2028 07:00", "se 29.02.2028 08:00", "se 01.03.2028 09:00"}
+            << QStringList{"29.02.2028 08:00: 3016-02-29-08-00.txt for 29.02.2028 08:00"};
+        QTest::newRow("29 February, the clock two days ahead")
+            << QStringList{"3016-02-29-08-00.txt"}
+            << QStringList{"hent 29.02.2028 07:00", "se 29.02.2028 07:30", "se 02.03.2028 10:00"}
+            << QStringList{"02.03.2028 10:00: 3016-02-29-08-00.txt for 29.02.2028 08:00"};
+        QTest::newRow("29 February, the clock from 2096 to 2104")
+            << QStringList{"3016-02-29-08-00.txt"}
+            << QStringList{"hent 29.02.2096 07:00", "se 29.02.2096 07:30", "se 01.01.2104 10:00",
+                           "hent 29.02.2104 07:00", "se 29.02.2104 08:00"}
+            << QStringList{"01.01.2104 10:00: 3016-02-29-08-00.txt for 29.02.2096 08:00",
+                           "29.02.2104 08:00: 3016-02-29-08-00.txt for 29.02.2104 08:00"};
+        // The clock shows 03:00 after 01:59, and 02:00 again after 02:59.
+        QTest::newRow("spring: the hour the clock skips")
+            << QStringList{"0000-00-00-02-30.txt", "2026-03-29-02-00.txt", "3016-03-29-02-59.txt"}
+            << QStringList{"hent 29.03.2026 01:00", "se 29.03.2026 01:59", "se 29.03.2026 03:00"}
+            << QStringList{"29.03.2026 03:00: 2026-03-29-02-00.txt for 29.03.2026 02:00",
+                           "29.03.2026 03:00: 0000-00-00-02-30.txt for 29.03.2026 02:30",
+                           "29.03.2026 03:00: 3016-03-29-02-59.txt for 29.03.2026 02:59"};
+        QTest::newRow("autumn: the hour the clock shows twice, Ctrl+O in it")
+            << QStringList{"0000-00-00-02-30.txt", "2026-10-25-02-45.txt", "0000-00-00-03-00.txt"}
+            << QStringList{"hent 25.10.2026 01:00", "se 25.10.2026 02:30", "se 25.10.2026 02:59", "se 25.10.2026 02:00",
+                           "hent 25.10.2026 02:10", "se 25.10.2026 02:30", "se 25.10.2026 02:45", "se 25.10.2026 03:00"}
+            << QStringList{"25.10.2026 02:30: 0000-00-00-02-30.txt for 25.10.2026 02:30",
+                           "25.10.2026 02:59: 2026-10-25-02-45.txt for 25.10.2026 02:45",
+                           "25.10.2026 03:00: 0000-00-00-03-00.txt for 25.10.2026 03:00"};
+        // Jumps: once for the latest moment that went by.
+        const QStringList tre{"0000-00-00-10-00.txt", "2026-03-07-10-00.txt", "3016-03-08-09-00.txt"};
+        QTest::newRow("a day ahead")
+            << tre << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 09:30", "se 08.03.2026 09:30", "se 08.03.2026 10:00"}
+            << QStringList{"08.03.2026 09:30: 0000-00-00-10-00.txt for 07.03.2026 10:00",
+                           "08.03.2026 09:30: 2026-03-07-10-00.txt for 07.03.2026 10:00"};
+        // Ctrl+O after the jump: the new day's alarms from then on; one
+        // whose moment the jump went over before it was in the table is not
+        // looked back for.
+        QTest::newRow("a day ahead, Ctrl+O")
+            << tre
+            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 09:30", "se 08.03.2026 09:30", "hent 08.03.2026 09:30",
+                           "se 08.03.2026 10:00"}
+            << QStringList{"08.03.2026 09:30: 0000-00-00-10-00.txt for 07.03.2026 10:00",
+                           "08.03.2026 09:30: 2026-03-07-10-00.txt for 07.03.2026 10:00",
+                           "08.03.2026 10:00: 0000-00-00-10-00.txt for 08.03.2026 10:00"};
+        QTest::newRow("a week ahead, Ctrl+O")
+            << tre
+            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 09:30", "se 14.03.2026 11:00", "hent 14.03.2026 11:00",
+                           "se 15.03.2026 10:00"}
+            << QStringList{"14.03.2026 11:00: 2026-03-07-10-00.txt for 07.03.2026 10:00",
+                           "14.03.2026 11:00: 0000-00-00-10-00.txt for 14.03.2026 10:00"};
+        // Back: a moment fired for does not come again, whatever Ctrl+O.
+        for (const int dage : {1, 7}) {
+            const QString dag = QDate(2026, 3, 7).addDays(dage).toString("dd.MM.yyyy");
+            QTest::addRow("%d days back, Ctrl+O", dage)
+                << tre
+                << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00", "hent " + dag + " 09:30",
+                               "se " + dag + " 10:00", "hent 07.03.2026 09:00", "se 07.03.2026 09:59",
+                               "se 07.03.2026 10:00", "hent 07.03.2026 10:00", "se 07.03.2026 11:00"}
+                << QStringList{"07.03.2026 10:00: 0000-00-00-10-00.txt for 07.03.2026 10:00",
+                               "07.03.2026 10:00: 2026-03-07-10-00.txt for 07.03.2026 10:00",
+                               dag + " 10:00: 0000-00-00-10-00.txt for " + dag + " 10:00"};
+        }
+        QTest::newRow("23:55 fired, Ctrl+O at 00:01, the clock back to 23:50")
+            << QStringList{"0000-00-00-23-55.txt"}
+            << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:55", "hent 08.03.2026 00:01", "se 07.03.2026 23:50",
+                           "se 07.03.2026 23:56", "hent 07.03.2026 23:52", "se 08.03.2026 00:01",
+                           "hent 08.03.2026 00:02", "se 08.03.2026 23:55"}
+            << QStringList{"07.03.2026 23:55: 0000-00-00-23-55.txt for 07.03.2026 23:55",
+                           "08.03.2026 23:55: 0000-00-00-23-55.txt for 08.03.2026 23:55"};
+        // A sound of 23:58 that ends at 00:01, with 23:59 alarms behind it.
+        const QStringList bagLyd{"0000-00-00-23-58.txt", "0000-00-00-23-59.txt", "2026-03-07-23-59.txt",
+                                 "3016-03-07-23-59.txt"};
+        const QStringList sene{"08.03.2026 00:01: 0000-00-00-23-59.txt for 07.03.2026 23:59",
+                               "08.03.2026 00:01: 2026-03-07-23-59.txt for 07.03.2026 23:59",
+                               "08.03.2026 00:01: 3016-03-07-23-59.txt for 07.03.2026 23:59"};
+        const QString foer = "07.03.2026 23:58: 0000-00-00-23-58.txt for 07.03.2026 23:58";
+        QTest::newRow("a sound past midnight, Ctrl+O before it")
+            << bagLyd
+            << QStringList{"hent 07.03.2026 23:00", "hent 07.03.2026 23:57", "se 07.03.2026 23:58", "se 08.03.2026 00:01",
+                           "se 08.03.2026 23:59"}
+            << QStringList{foer} + sene;
+        QTest::newRow("a sound past midnight, Ctrl+O during it")
+            << bagLyd
+            << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:58", "hent 08.03.2026 00:01 bedt 07.03.2026 23:59",
+                           "se 08.03.2026 00:01", "se 08.03.2026 23:59"}
+            << QStringList{foer} + sene
+                   + QStringList{"08.03.2026 23:59: 0000-00-00-23-58.txt for 08.03.2026 23:58",
+                                 "08.03.2026 23:59: 0000-00-00-23-59.txt for 08.03.2026 23:59"};
+        QTest::newRow("a sound past midnight, Ctrl+O after it")
+            << bagLyd
+            << QStringList{"hent 07.03.2026 23:00", "se 07.03.2026 23:58", "se 08.03.2026 00:01", "hent 08.03.2026 00:02",
+                           "se 08.03.2026 00:03", "se 08.03.2026 23:59"}
+            << QStringList{foer} + sene
+                   + QStringList{"08.03.2026 23:59: 0000-00-00-23-58.txt for 08.03.2026 23:58",
+                                 "08.03.2026 23:59: 0000-00-00-23-59.txt for 08.03.2026 23:59"};
+        // Saved during the last alarm's sound, for the minute the sound
+        // began in: the table is empty when the save is handled, at the
+        // sound's end (as input waits for it), or in the minute after; or
+        // the save asked for the table while the alarm fired.
+        const QStringList foerste{"07.03.2026 10:00: 0000-00-00-10-00.txt for 07.03.2026 10:00"};
+        for (const QString handled : {"10:01", "10:02", "10:03"}) {
+            const QString t = "07.03.2026 " + handled;
+            QTest::addRow("saved during the last one's sound to 10:01, handled at %s", qPrintable(handled))
+                << QStringList{"0000-00-00-10-00.txt"}
+                << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00 til 07.03.2026 10:01",
+                               "ny 2026-03-07-10-00.txt", "hent " + t, "se " + t}
+                << foerste
+                       + (handled == QLatin1String("10:03")
+                              ? QStringList{}
+                              : QStringList{t + ": 2026-03-07-10-00.txt for 07.03.2026 10:00"});
+        }
+        QTest::newRow("saved during the last one's sound, the table asked for meanwhile")
+            << QStringList{"0000-00-00-10-00.txt"}
+            << QStringList{"hent 07.03.2026 09:00", "ny 2026-03-07-10-00.txt", "se 07.03.2026 10:00 til 07.03.2026 10:01",
+                           "hent 07.03.2026 10:01 bedt 07.03.2026 10:00", "se 07.03.2026 10:01"}
+            << foerste + QStringList{"07.03.2026 10:01: 2026-03-07-10-00.txt for 07.03.2026 10:00"};
+        QTest::newRow("saved later for a past minute while the table is empty")
+            << QStringList{"0000-00-00-10-00.txt"}
+            << QStringList{"hent 07.03.2026 09:00", "se 07.03.2026 10:00 til 07.03.2026 10:01",
+                           "ny 2026-03-07-10-00.txt", "ny 2026-03-07-10-30.txt", "hent 07.03.2026 10:31",
+                           "se 07.03.2026 10:31"}
+            << foerste;
+        QTest::newRow("saved for the present minute while the table is empty")
+            << QStringList{}
+            << QStringList{"hent 07.03.2026 09:00", "ny 2026-03-07-10-30.txt", "hent 07.03.2026 10:30",
+                           "se 07.03.2026 10:30"}
+            << QStringList{"07.03.2026 10:30: 2026-03-07-10-30.txt for 07.03.2026 10:30"};
+    }
+    void firesOnceForEachMoment()
+    {
+        QFETCH(QStringList, mappe);
+        QFETCH(QStringList, trin);
+        QFETCH(QStringList, log);
+        QCOMPARE(kør(mappe, trin), log);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlarmtider)
+#include "tst_alarmtider.moc"
