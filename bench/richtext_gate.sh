@@ -9,5 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib.sh"
 build_kronu >/dev/null
-QT_QPA_PLATFORM=offscreen KRONU_GATE_SEEDS=${1:-20} KRONU_GATE_DOCUMENTS=${2:-120} \
+# No time limit on the test function: many seeds take many minutes.
+QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 KRONU_GATE_SEEDS=${1:-20} KRONU_GATE_DOCUMENTS=${2:-120} \
     "$KRONU_BUILD/tests/platform_tst_richtext" gateAgreesWithLayout

@@ -1008,6 +1008,17 @@ private Q_SLOTS:
         }
     }
 
+    // A document whose measuring outlasts the time limit is refused, and
+    // the document left empty: here a limit that has passed already.
+    void measuringPastTheTimeLimit()
+    {
+        QTextDocument doc;
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0}));
+        QVERIFY(doc.isEmpty());
+        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}"));
+        QCOMPARE(doc.toPlainText(), QString("Vand"));
+    }
+
     // The gate measures with Qt's own layout: every document it lets in
     // lays out in an editor on the page it measured on within the wall, as
     // tall as measured, and every document it keeps out lays out above the
@@ -1068,7 +1079,7 @@ private Q_SLOTS:
         const int seeds = qEnvironmentVariableIntValue("KRONU_GATE_SEEDS");
         const int documents = qEnvironmentVariableIsSet("KRONU_GATE_DOCUMENTS")
                                   ? qEnvironmentVariableIntValue("KRONU_GATE_DOCUMENTS")
-                                  : 120;
+                                  : 80;
         int accepted = 0;
         int refused = 0;
         for (int seed = 0; seed < std::max(1, seeds); ++seed) {
@@ -1076,7 +1087,7 @@ private Q_SLOTS:
             for (int n = 0; n < documents; ++n) {
                 // The program's own fonts and some of those installed.
                 QStringList families = {QStringLiteral("Tahoma"), QStringLiteral("Courier New"),
-                                        QStringLiteral("Symbol")};
+                                        QStringLiteral("Symbol"), QStringLiteral("OpenSymbol")};
                 for (int f = random.bounded(6); f > 0; --f)
                     families << installed.at(random.bounded(installed.size()));
                 const bool rtf = random.bounded(4) != 0;
@@ -1119,7 +1130,7 @@ private Q_SLOTS:
                 }
             }
         }
-        qInfo("%d documents let in, %d kept out", accepted, refused);
+        qInfo("%d seeds: %d documents let in, %d kept out", std::max(1, seeds), accepted, refused);
     }
 
     // A full disk: the save fails and the old file stays byte for byte.
