@@ -41,7 +41,7 @@ constexpr int DefaultHalfPoints = 24;
 constexpr int MaxStyleChain = 16;
 // Bulleted paragraphs in one list; a longer run of them takes lists one
 // after another.
-constexpr int ListRun = 16;
+constexpr int ListRun = 8;
 
 // Where the text of a group goes.
 enum class Dest : quint8 {
