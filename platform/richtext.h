@@ -14,11 +14,12 @@ class QTextDocument;
 // What is kept: font name (as the file gives it, whatever Linux draws it
 // with), size in points, text and background colour, bold, italic,
 // underline, strike-out, alignment, left, right and first-line indents, tab
-// stops, bulleted paragraphs (a QTextList of disc style), tabs and line
-// breaks (U+2028). Text without a font or size of its own in the document
-// is written in the document's default font, as a rich edit writes the
-// font it shows; every size is written as the editor shows it, the
-// relative sizes of pasted HTML included.
+// stops, bulleted paragraphs (QTextLists of disc style, a run of them read
+// as lists of at most eight), tabs and line breaks (U+2028). Text without a
+// font or size of its own in the document is written in the document's
+// default font, as a rich edit writes the font it shows; every size is
+// written as the editor shows it, the relative sizes of pasted HTML
+// included.
 //
 // Read, text without a size of its own takes that of its style in the style
 // sheet, else RTF's 12 points; hidden text is left out, and a section or
