@@ -22,6 +22,8 @@ Talarmform::Talarmform(QWidget *parent) : QWidget(parent)
 
     // The main window's popup menu, also over the message and the buttons.
     Memo->setContextMenuPolicy(Qt::NoContextMenu);
+    // The message stays at the size its height was measured at.
+    RichEdit::keepZoom(Memo);
     knapPanel->setContextMenuPolicy(Qt::NoContextMenu);
     lukKnap->setContextMenuPolicy(Qt::NoContextMenu);
     setContextMenuPolicy(Qt::CustomContextMenu);

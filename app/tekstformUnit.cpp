@@ -46,6 +46,8 @@ Ttekstform::Ttekstform(QWidget *parent) : QWidget(parent)
                    | Qt::WindowCloseButtonHint);
     infoTekst->setFont(Fonts::pixelFont(QStringLiteral("Tahoma"), 13));
     infoTekst->setUndoRedoEnabled(false);
+    // The document stays at the size its height was measured at.
+    RichEdit::keepZoom(infoTekst);
 
     const struct
     {

@@ -6,8 +6,8 @@
 //       text (tekst), paragraph marks (par), one word (ord), plain text of
 //       empty lines (linjer), letters of the largest size (stor), a change
 //       of format at every letter (format), forced line breaks (linjeskift)
-//       and plain text of paragraph separators (afsnitstegn), of 0.5, 1, 4,
-//       10, 20 and 32 MB
+//       plain text of paragraph separators (afsnitstegn) and 100,000
+//       bulleted paragraphs (punkter), of 0.5, 1, 4, 10, 20 and 32 MB
 //   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser
 // Prints one line: whether the document was read or refused, the seconds
 // until the operation returned with the document shown, the seconds until
@@ -98,6 +98,15 @@ QByteArray document(const QByteArray &kind, qint64 size)
         const QByteArray paragraph = QByteArray("\\line").repeated(20'000) + "\\par\r\n";
         return "{\\rtf1 " + paragraph.repeated(std::max<qint64>(1, (size - 8) / paragraph.size())) + "}";
     }
+    // As many bulleted paragraphs as a document may hold, one list, their
+    // words making up the size.
+    if (kind == "punkter") {
+        const qint64 letters = std::max<qint64>(1, (size - 30) / RichText::ParagraphLimit - 7);
+        QByteArray paragraph;
+        for (qint64 n = 0; n < letters; ++n)
+            paragraph += n % 10 == 9 ? ' ' : 'x';
+        return "{\\rtf1 {\\*\\pn\\pnlvlblt}" + (paragraph + "\\par\r\n").repeated(RichText::ParagraphLimit) + "}";
+    }
     // Plain text in UTF-8 of lines of 19,999 paragraph separators.
     if (kind == "afsnitstegn") {
         const QByteArray line = (QString(19'999, QChar::ParagraphSeparator) + u'\n').toUtf8();
@@ -126,7 +135,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "make") == 0) {
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        for (const char *kind : {"tekst", "par", "ord", "linjer", "stor", "format", "linjeskift", "afsnitstegn"})
+        for (const char *kind :
+             {"tekst", "par", "ord", "linjer", "stor", "format", "linjeskift", "afsnitstegn", "punkter"})
             for (const double mb : {0.5, 1.0, 4.0, 10.0, 20.0, 32.0}) {
                 QFile out(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/%1-%2.rtf").arg(kind).arg(mb));
                 // 32 MB is the file limit itself: the largest file read.

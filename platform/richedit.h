@@ -29,14 +29,18 @@ QTextDocument *newDocument(QTextEdit *editor);
 void setDocument(QTextEdit *editor, QTextDocument *document);
 
 // Reads the file (RichText::load) into a new document, lets prepare change
-// it before it is shown, and gives it to the editor. False (with the
-// reader's message) when the file cannot be read; the editor then keeps its
-// content.
+// it before it is measured and shown, and gives it to the editor. False
+// (with the reader's message) when the file cannot be read or holds more
+// than a document may; the editor then keeps its content.
 bool load(QTextEdit *editor, const QString &path, QString *error = nullptr,
           const std::function<void(QTextDocument *)> &prepare = {});
 // Plain text in the editor's font.
 void setPlainText(QTextEdit *editor, const QString &text);
 // An empty document.
 void clear(QTextEdit *editor);
+
+// A read-only editor lays its document out at the size the reader measured
+// it at: Ctrl with the wheel, and the zoom keys, do not make it larger.
+void keepZoom(QTextEdit *editor);
 
 } // namespace RichEdit

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <functional>
+
 class QTextDocument;
 
 // Rich-text files: RTF read into a QTextDocument and written from one. A
@@ -12,11 +14,12 @@ class QTextDocument;
 // What is kept: font name (as the file gives it, whatever Linux draws it
 // with), size in points, text and background colour, bold, italic,
 // underline, strike-out, alignment, left, right and first-line indents, tab
-// stops, bulleted paragraphs (a QTextList of disc style), tabs and line
-// breaks (U+2028). Text without a font or size of its own in the document
-// is written in the document's default font, as a rich edit writes the
-// font it shows; every size is written as the editor shows it, the
-// relative sizes of pasted HTML included.
+// stops, bulleted paragraphs (QTextLists of disc style, a run of them read
+// as lists of at most eight), tabs and line breaks (U+2028). Text without a
+// font or size of its own in the document is written in the document's
+// default font, as a rich edit writes the font it shows; every size is
+// written as the editor shows it, the relative sizes of pasted HTML
+// included.
 //
 // Read, text without a size of its own takes that of its style in the style
 // sheet, else RTF's 12 points; hidden text is left out, and a section or
@@ -36,36 +39,41 @@ inline constexpr int ParagraphCharacterLimit = 20'000;
 // Qt lays out a longer one in time that grows with its square.
 inline constexpr int WordLimit = 1'000;
 // Qt 6.4 stops laying out a document taller than 8,388,607 pixels, and the
-// program with it. The reader reckons the height Qt lays the document out
-// to in the narrowest editor, and never less: each character as wide as Qt
-// makes it alone in its font (a tab as wide as the paragraph's last tab
-// stop, or a default one), each line as tall as the tallest character of
-// its paragraph, lines broken where Qt breaks them and each forced line
-// break (U+2028) a line of its own; the paragraph's margins and first-line
-// indent taken from the line, as the file gives them or as the document
-// viewer and the alarm window make them. The editors a user can make
-// narrower (the alarm window's, the viewer's) are kept at least 160 pixels
-// wide: a line of 160 pixels less the frame, the scroll bar and the
-// document's margins, with room for a style's wider scroll bar.
-inline constexpr double EstimateLineWidth = 128;
+// program with it. So a document is read only when Qt lays it out no taller
+// than HeightLimit in the narrowest editor, as measured with Qt's own layout
+// (textheight.h), and only when that measurement ends within TimeLimit
+// milliseconds: no text the reader accepts holds the program longer. The
+// editors a user can make narrower (the alarm window's, the viewer's) are
+// kept at least 160 pixels wide: a page of 160 pixels less the frame and the
+// scroll bar, with room for a style's wider scroll bar.
 inline constexpr double HeightLimit = 8'000'000;
-// The document viewer starts each paragraph's first line this many pixels
-// in, and its later lines where the first-line indent puts them.
-inline constexpr double ViewerIndent = 8;
-// Characters measured for the reckoning, in a document's fonts: each costs
-// a few microseconds the first time a font shows it. And the fonts (name,
-// size and style): Qt takes a quarter of a millisecond over each.
-inline constexpr qint64 MeasureLimit = 100'000;
+inline constexpr double PageWidth = 136;
+inline constexpr int TimeLimit = 3'000;
+// Fonts (name, size and style) in one document: Qt takes a quarter of a
+// millisecond over each.
 inline constexpr int FontLimit = 1'000;
+
+// How a document read is measured: on which page, against which wall and
+// within which time, and what the editor that shows it changes first (its
+// own indents), so that what is measured is what that editor lays out.
+struct Gate
+{
+    double pageWidth = PageWidth;
+    double wall = HeightLimit;
+    int milliseconds = TimeLimit;
+    std::function<void(QTextDocument *)> prepare;
+};
 
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a
-// byte-order mark says otherwise); text without a font of its own is
-// measured in the document's default font. Damaged RTF keeps the text that
-// could be read. False, with the document left empty, when the document
-// would pass a limit above; else the reckoned height in `height`, if given.
-// The undo history is cleared and the document is left unmodified.
-bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr);
+// byte-order mark says otherwise); text without a font of its own is laid
+// out in the document's default font, with the document's text option.
+// Damaged RTF keeps the text that could be read. The gate's preparation
+// then changes the document, and it is measured. False, with the document
+// left empty, when the document would pass a limit above; else its measured
+// height in `height`, if given. The undo history is cleared and the
+// document is left unmodified.
+bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr, const Gate &gate = {});
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
 // any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);
@@ -75,7 +83,7 @@ QByteArray write(const QTextDocument *document);
 // regular file of at most FileLimit bytes is read (links are followed);
 // writing is whole or not at all.
 inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
-bool load(QTextDocument *document, const QString &path, QString *error = nullptr);
+bool load(QTextDocument *document, const QString &path, QString *error = nullptr, const Gate &gate = {});
 bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);
 
 // Indents and tab stops of a QTextDocument are in pixels at 96 per inch;

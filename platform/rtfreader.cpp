@@ -7,29 +7,24 @@
 #include "cp1252.h"
 #include "fonts.h"
 #include "textfiles.h"
+#include "textheight.h"
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHash>
 #include <QList>
-#include <QScreen>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextList>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,6 +40,9 @@ constexpr int MaxTabStops = 64;
 constexpr int DefaultHalfPoints = 24;
 // Steps along a chain of styles based on each other before giving up.
 constexpr int MaxStyleChain = 16;
+// Bulleted paragraphs in one list; a longer run of them takes lists one
+// after another.
+constexpr int ListRun = 8;
 
 // Where the text of a group goes.
 enum class Dest : quint8 {
@@ -329,178 +327,6 @@ qsizetype longestWord(const QString &text)
     return longest;
 }
 
-// The pixels of `points` at the screen's resolution, as Qt turns a font's
-// points into pixels.
-double pointsAsPixels(double points)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return points * (screen ? screen->logicalDotsPerInchY() : 96.0) / 72.0;
-}
-
-// One character as Qt lays it out: its width and the ascent, descent and
-// leading of the line that holds it.
-struct Glyph
-{
-    float width = -1; // below 0: not measured yet
-    float ascent = 0;
-    float descent = 0;
-    float leading = 0;
-};
-
-// The characters of one font, each measured once, alone, as Qt lays it
-// out alone (a mark on a dotted circle, a character the fonts lack as its
-// parts, a character the font lacks from another font, whose line may be
-// taller), which is never narrower than among others.
-class GlyphTable
-{
-public:
-    explicit GlyphTable(const QFont &font) : m_font(font), m_metrics(font) {}
-
-    const Glyph &glyph(char32_t c)
-    {
-        auto it = m_glyphs.find(c);
-        if (it == m_glyphs.end())
-            it = m_glyphs.emplace(c, measure(c)).first;
-        return it->second;
-    }
-
-    // Characters measured so far in this thread, for the reader's limit.
-    static qint64 measured() { return s_measured; }
-
-private:
-    Glyph measure(char32_t c)
-    {
-        ++s_measured;
-        QTextLayout layout(QString::fromUcs4(&c, 1), m_font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setFlags(QTextOption::IncludeTrailingSpaces); // blanks counted
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLeadingIncluded(true);
-        line.setLineWidth(1e6);
-        layout.endLayout();
-        Glyph g;
-        g.width = float(std::max(line.naturalTextWidth(), line.horizontalAdvance()));
-        g.ascent = float(std::max(line.ascent(), m_metrics.ascent()));
-        g.descent = float(std::max(line.descent(), m_metrics.descent()));
-        g.leading = float(std::max(line.leading(), m_metrics.leading()));
-        // A soft hyphen shows as a hyphen where the line breaks at it.
-        if (c == 0x00AD)
-            g.width = std::max(g.width, float(m_metrics.horizontalAdvance(u'-')));
-        return g;
-    }
-
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    std::unordered_map<char32_t, Glyph> m_glyphs;
-    static thread_local qint64 s_measured;
-};
-
-thread_local qint64 GlyphTable::s_measured = 0;
-
-// How Qt lays out the characters of one font. Latin letters the font has
-// are measured in it (advance and overhang); every other character in the
-// same font at MeasuredPixels, and scaled, a pixel more for Qt's rounding
-// at either size: so each size of a font does not load the fonts Qt takes
-// missing characters from anew. Text larger than MeasuredPixels is
-// measured so throughout: Qt takes far longer over each character of it.
-class FontMeasure
-{
-public:
-    FontMeasure(const QFont &font, GlyphTable *table, double scale) : m_metrics(font), m_table(table), m_scale(scale)
-    {
-        m_line = {0, float(m_metrics.ascent()), float(m_metrics.descent()), float(m_metrics.leading())};
-    }
-
-    // The line of the font's own characters; that of an empty line.
-    const Glyph &line() const { return m_line; }
-
-    Glyph glyph(char32_t c)
-    {
-        if (c < LowCount && m_scale <= 1) {
-            Glyph &g = m_low[c];
-            if (g.width < 0) {
-                if (m_metrics.inFontUcs4(c) && !QChar::isMark(c)) {
-                    const QChar ch{char16_t(c)};
-                    g = m_line;
-                    g.width = float(m_metrics.horizontalAdvance(ch) + std::max(0.0, -m_metrics.rightBearing(ch)));
-                } else {
-                    g = scaled(m_table->glyph(c));
-                }
-            }
-            return g;
-        }
-        return scaled(m_table->glyph(c));
-    }
-
-    static constexpr int MeasuredPixels = 96;
-
-private:
-    static constexpr char32_t LowCount = 0x300;
-
-    Glyph scaled(const Glyph &g) const
-    {
-        const auto up = [this](float v) { return float((v + 1) * m_scale + 1); };
-        return {up(g.width), std::max(m_line.ascent, up(g.ascent)), std::max(m_line.descent, up(g.descent)),
-                std::max(m_line.leading, up(g.leading))};
-    }
-
-    QFontMetricsF m_metrics;
-    GlyphTable *m_table;
-    double m_scale;
-    Glyph m_line;
-    std::array<Glyph, LowCount> m_low;
-};
-
-// The measures of the fonts, made once per font and thread for the fonts
-// of the documents read last: each holds its font in Qt's cache.
-class FontMeasures
-{
-public:
-    FontMeasure *of(const QFont &font)
-    {
-        const QString key = font.key();
-        auto it = m_fonts.find(key);
-        if (it != m_fonts.end())
-            return it->second.get();
-        QFont measured = font;
-        measured.setPixelSize(FontMeasure::MeasuredPixels);
-        auto table = m_tables.find(measured.key());
-        if (table == m_tables.end())
-            table = m_tables.emplace(measured.key(), std::make_unique<GlyphTable>(measured)).first;
-        const double pixels = font.pixelSize() > 0 ? font.pixelSize() : pointsAsPixels(font.pointSizeF());
-        const double scale = pixels / FontMeasure::MeasuredPixels;
-        return m_fonts.emplace(key, std::make_unique<FontMeasure>(font, table->second.get(), scale))
-            .first->second.get();
-    }
-    // Before a document is read.
-    void trim()
-    {
-        if (m_fonts.size() > Kept) {
-            m_fonts.clear();
-            m_tables.clear();
-        }
-    }
-
-private:
-    static constexpr std::size_t Kept = 256;
-    std::unordered_map<QString, std::unique_ptr<FontMeasure>> m_fonts;
-    std::unordered_map<QString, std::unique_ptr<GlyphTable>> m_tables;
-};
-
-FontMeasures &fontMeasures()
-{
-    thread_local FontMeasures measures;
-    return measures;
-}
-
-FontMeasure *fontMeasure(const QFont &font)
-{
-    return fontMeasures().of(font);
-}
-
 // Qt's breakable blank: a blank that is not a no-break space.
 bool isBreakableSpace(char32_t c)
 {
@@ -509,236 +335,18 @@ bool isBreakableSpace(char32_t c)
     return QChar::isSpace(c) && QChar::decompositionTag(c) != QChar::NoBreak;
 }
 
-// Korean is broken at blanks only: Qt lays out Hangul as letters.
-bool isHangul(char32_t c)
-{
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F)
-           || (c >= 0xAC00 && c <= 0xD7FF);
-}
+// A font of a document: its name (empty for the document's default font),
+// and its size in half points, bold and italic as one number.
+using FontKey = std::pair<QString, int>;
 
-// The lines Qt makes of one paragraph in a line of `room` pixels, or more:
-// the same breaking, character widths that are never narrower than Qt's,
-// and each line ending no later than Qt's, so never fewer lines. Qt ends a
-// line before the first piece that does not fit, blanks after it hanging
-// over the edge; a line that a piece overfills alone is filled character
-// by character (grapheme by grapheme); a run of blanks wider than the line
-// ends it, and a line separator ends it in any case. A tab is a blank as
-// wide as the widest a tab may be.
-//
-// Pieces end at breakable blanks, which Qt breaks after in any case; where
-// a piece does not fit a line of its own, the rest of Qt's places to break
-// (after a hyphen, between ideographs) are looked up for the paragraph.
-class Wrap
+// What a document holds so far, against the limits of richtext.h. Text is
+// given run by run with its font; each paragraph then ends with the font of
+// its mark. How tall the document lays out is measured once it is read.
+class Tally
 {
 public:
-    Wrap(QStringView text, const std::vector<float> &widths, double firstRoom, double room, double tab)
-        : m_text(text), m_widths(widths), m_room(firstRoom), m_laterRoom(room), m_tab(tab)
-    {
-    }
-
-    qint64 lines()
-    {
-        const qsizetype n = m_text.size();
-        qsizetype p = 0;
-        while (p < n) {
-            const char32_t c = at(p);
-            const qsizetype next = p + (c > 0xFFFF ? 2 : 1);
-            if (c == QChar::LineSeparator) {
-                newLine();
-            } else if (c == u'\t') {
-                m_pending += m_tab;
-                if (m_content && m_width + m_pending > m_room)
-                    newLine();
-                else
-                    commit(0);
-            } else if (QChar::isSpace(c)) {
-                m_pending += m_widths[std::size_t(p)];
-                if (m_pending > m_room)
-                    newLine();
-            } else {
-                qsizetype end = next;
-                double w = m_widths[std::size_t(p)];
-                for (char32_t e; end < n && !isBreakableSpace(e = at(end)); end += e > 0xFFFF ? 2 : 1)
-                    w += m_widths[std::size_t(end)];
-                place(p, end, w);
-                p = end;
-                continue;
-            }
-            p = next;
-        }
-        return m_lines;
-    }
-
-private:
-    char32_t at(qsizetype i) const
-    {
-        const char16_t c = m_text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < m_text.size() && QChar::isLowSurrogate(m_text[i + 1].unicode()))
-            return QChar::surrogateToUcs4(c, m_text[i + 1].unicode());
-        return c;
-    }
-
-    double width(qsizetype from, qsizetype to) const
-    {
-        double w = 0;
-        for (qsizetype i = from; i < to; ++i)
-            w += m_widths[std::size_t(i)];
-        return w;
-    }
-
-    void newLine()
-    {
-        ++m_lines;
-        m_width = 0;
-        m_pending = 0;
-        m_content = false;
-        m_room = m_laterRoom;
-    }
-
-    void commit(double w)
-    {
-        m_width += m_pending + w;
-        m_pending = 0;
-        m_content = true;
-    }
-
-    // A piece `w` wide on the line, or the next, or broken over lines.
-    void place(qsizetype from, qsizetype to, double w)
-    {
-        if (m_width + m_pending + w <= m_room) {
-            commit(w);
-            return;
-        }
-        if (m_content) {
-            newLine();
-            if (w <= m_room) {
-                commit(w);
-                return;
-            }
-        }
-        // Alone on its line and still too wide: Qt's own places to break,
-        // else grapheme by grapheme.
-        findBreaks();
-        qsizetype a = from;
-        while (a < to) {
-            qsizetype b = a + 1;
-            while (b < to && !(m_breaks[std::size_t(b)] & LineBreak))
-                ++b;
-            const double piece = width(a, b);
-            if (m_content && m_width + m_pending + piece > m_room)
-                newLine();
-            if (m_width + m_pending + piece <= m_room) {
-                commit(piece);
-            } else {
-                for (qsizetype g = a; g < b;) {
-                    qsizetype h = g + 1;
-                    while (h < b && !(m_breaks[std::size_t(h)] & Grapheme))
-                        ++h;
-                    const double gw = width(g, h);
-                    if (m_content && m_width + m_pending + gw > m_room)
-                        newLine();
-                    commit(gw);
-                    g = h;
-                }
-            }
-            a = b;
-        }
-    }
-
-    enum : quint8 { LineBreak = 1, Grapheme = 2 };
-
-    void findBreaks()
-    {
-        if (!m_breaks.empty())
-            return;
-        const qsizetype n = m_text.size();
-        m_breaks.assign(std::size_t(n) + 1, 0);
-        const QString text = m_text.toString();
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-        for (qsizetype p = lines.toNextBoundary(); p > 0; p = lines.toNextBoundary()) {
-            if (p < n && isHangul(at(p)) && isHangul(QStringView(text).left(p).back().unicode()))
-                continue;
-            m_breaks[std::size_t(p)] |= LineBreak;
-        }
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype p = graphemes.toNextBoundary(); p > 0; p = graphemes.toNextBoundary())
-            m_breaks[std::size_t(p)] |= Grapheme;
-    }
-
-    QStringView m_text;
-    const std::vector<float> &m_widths;
-    double m_room;
-    double m_laterRoom;
-    double m_tab;
-    qint64 m_lines = 1;
-    double m_width = 0; // of what the line holds
-    double m_pending = 0; // blanks not yet followed by a piece on the line
-    bool m_content = false;
-    std::vector<quint8> m_breaks;
-};
-
-// What a document costs so far, against the limits of richtext.h. Text is
-// given run by run, in its font; each paragraph then ends with the font of
-// its mark and its indents, and is measured as Qt lays it out at the
-// narrowest editor's line.
-class Budget
-{
-public:
-    Budget() : m_measured(GlyphTable::measured()) {}
-
     // False once a limit is passed.
-    bool text(QStringView s, FontMeasure *font)
-    {
-        countWords(s);
-        if (!s.isEmpty()) {
-            m_text += s;
-            m_fonts.push_back({m_text.size(), font});
-        }
-        return counted(s, font);
-    }
-
-    // The same for text at the start of the paragraph.
-    bool textFirst(QStringView s, FontMeasure *font)
-    {
-        m_longWord = m_longWord || s.size() > RichText::WordLimit;
-        if (!s.isEmpty()) {
-            m_text.prepend(s);
-            for (auto &run : m_fonts)
-                run.first += s.size();
-            m_fonts.insert(m_fonts.begin(), {s.size(), font});
-        }
-        return counted(s, font);
-    }
-
-    // The end of a paragraph whose mark is in the font `mark`: its left and
-    // right margins and its first line's indent in pixels, and its last tab
-    // stop (0 for none). text() gives the paragraph's text, asked for only
-    // when it may hold a word beyond the limit.
-    template <typename Text>
-    bool paragraph(FontMeasure *mark, double left, double right, double indent, double lastTab, Text text)
-    {
-        m_seenFonts.insert(mark);
-        m_height += height(mark, left, right, indent, lastTab);
-        const bool longWord = m_longWord;
-        m_text.clear();
-        m_fonts.clear();
-        m_word = 0;
-        m_longWord = false;
-        return ++m_paragraphs <= RichText::ParagraphLimit && height() <= RichText::HeightLimit && fontsWithin()
-               && GlyphTable::measured() - m_measured <= RichText::MeasureLimit
-               && !(longWord && longestWord(text()) > RichText::WordLimit);
-    }
-
-    // The height of the document so far, its margins included.
-    double height() const { return m_height + 2 * DocumentMargin; }
-
-private:
-    // QTextDocument's margin around the text, and the distance of its
-    // default tab stops.
-    static constexpr double DocumentMargin = 4;
-    static constexpr double DefaultTabStop = 80;
-
-    void countWords(QStringView s)
+    bool text(QStringView s, const FontKey &font)
     {
         for (const QChar c : s) {
             if (isBreakableSpace(c.unicode()))
@@ -746,76 +354,50 @@ private:
             else if (++m_word > RichText::WordLimit)
                 m_longWord = true;
         }
+        return counted(s, font);
     }
 
-    bool counted(QStringView s, const FontMeasure *font)
+    // The same for text at the start of the paragraph.
+    bool textFirst(QStringView s, const FontKey &font)
+    {
+        m_longWord = m_longWord || s.size() > RichText::WordLimit;
+        return counted(s, font);
+    }
+
+    // The end of a paragraph whose mark is in the font `mark`. text() gives
+    // the paragraph's text, asked for only when it may hold a word beyond
+    // the limit.
+    template <typename Text>
+    bool paragraph(const FontKey &mark, Text text)
+    {
+        m_fonts.insert(mark);
+        const bool longWord = m_longWord;
+        m_paragraphCharacters = 0;
+        m_word = 0;
+        m_longWord = false;
+        return ++m_paragraphs <= RichText::ParagraphLimit && fontsWithin()
+               && !(longWord && longestWord(text()) > RichText::WordLimit);
+    }
+
+private:
+    bool counted(QStringView s, const FontKey &font)
     {
         ++m_runs;
         m_characters += s.size();
-        m_seenFonts.insert(font);
+        m_paragraphCharacters += s.size();
+        m_fonts.insert(font);
         return m_characters <= RichText::CharacterLimit && m_runs <= RichText::FormatRunLimit
-               && m_text.size() <= RichText::ParagraphCharacterLimit && fontsWithin();
+               && m_paragraphCharacters <= RichText::ParagraphCharacterLimit && fontsWithin();
     }
 
-    bool fontsWithin() const { return m_seenFonts.size() <= std::size_t(RichText::FontLimit); }
-
-    double height(FontMeasure *mark, double left, double right, double indent, double lastTab)
-    {
-        // The tallest line of the paragraph: Qt makes a line as tall as the
-        // tallest ascent, descent and leading of the pieces on it.
-        Glyph tallest = mark->line();
-        const auto taller = [&tallest](const Glyph &g) {
-            tallest.ascent = std::max(tallest.ascent, g.ascent);
-            tallest.descent = std::max(tallest.descent, g.descent);
-            tallest.leading = std::max(tallest.leading, g.leading);
-        };
-        m_widths.assign(std::size_t(m_text.size()), 0.0f);
-        qsizetype start = 0;
-        for (const auto &[end, font] : m_fonts) {
-            taller(font->line());
-            const QChar *text = m_text.constData();
-            for (qsizetype i = start; i < end; ++i) {
-                char32_t c = text[i].unicode();
-                if (c == u'\t' || c == QChar::LineSeparator)
-                    continue;
-                if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate())
-                    c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
-                const Glyph g = font->glyph(c);
-                m_widths[std::size_t(i)] = g.width;
-                taller(g);
-                if (c > 0xFFFF)
-                    ++i;
-            }
-            start = end;
-        }
-        // The narrowest editor's line less the indents that any editor
-        // gives: the file's, or those of the viewer (its first lines at
-        // ViewerIndent, the later ones where the first-line indent puts
-        // them) and of the alarm window (its first lines 6 points in).
-        const double alarmIndent = pointsAsPixels(6);
-        const double later = std::max({0.0, left, RichText::ViewerIndent - indent});
-        const double first = std::max({0.0, left + indent, left + alarmIndent, RichText::ViewerIndent});
-        const double line = RichText::EstimateLineWidth - std::max(0.0, right);
-        // A tab reaches the next stop: the paragraph's own, else one of the
-        // default stops, 80 pixels apart.
-        const double tab = std::max(DefaultTabStop, lastTab);
-        const qint64 lines = Wrap(m_text, m_widths, line - first, line - later, tab).lines();
-        // Qt rounds each line's height up to whole pixels.
-        const double lineHeight = std::ceil(double(tallest.ascent) + tallest.descent + std::max(0.0f, tallest.leading));
-        return double(lines) * lineHeight;
-    }
+    bool fontsWithin() const { return m_fonts.size() <= RichText::FontLimit; }
 
     qint64 m_characters = 0;
     qint64 m_runs = 0;
     int m_paragraphs = 0;
-    double m_height = 0;
-    qint64 m_measured;
-    // The paragraph so far: its text and the font of each run, by the
-    // run's end.
-    QString m_text;
-    std::vector<std::pair<qsizetype, FontMeasure *>> m_fonts;
-    std::vector<float> m_widths;
-    std::unordered_set<const FontMeasure *> m_seenFonts;
+    QSet<FontKey> m_fonts;
+    // The paragraph so far.
+    qsizetype m_paragraphCharacters = 0;
     qsizetype m_word = 0;
     bool m_longWord = false;
 };
@@ -824,15 +406,11 @@ class Reader
 {
 public:
     Reader(QTextDocument *document, const QByteArray &bytes)
-        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_cursor(document),
-          m_defaultFont(document->defaultFont())
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_cursor(document)
     {
         m_stack.reserve(64);
         m_stack.emplace_back(); // the state outside every group
     }
-
-    // The document's height as reckoned by the budget.
-    double height() const { return m_budget.height(); }
 
     // False when the document would pass a limit; it then holds what was
     // read before.
@@ -1171,7 +749,6 @@ private:
         case Kw::Deff:
             m_deff = int(n);
             m_lastFormatValid = false;
-            m_measures.clear();
             break;
         case Kw::Uc:
             s.uc = int(std::clamp<long long>(n, 0, 0xFFFF));
@@ -1429,7 +1006,6 @@ private:
             m_fonts.insert(m_fontNumber, name);
         m_fontName.clear();
         m_lastFormatValid = false;
-        m_measures.clear();
     }
 
     // A style of the style sheet ends at its ';' or at the end of its group.
@@ -1491,7 +1067,7 @@ private:
     {
         if (m_run.isEmpty() || m_overLimit)
             return;
-        if (!m_budget.text(m_run, measureOf(m_runProps))) {
+        if (!m_tally.text(m_run, fontKey(m_runProps))) {
             overLimit();
             return;
         }
@@ -1520,7 +1096,7 @@ private:
         // A number (or other list text) without a list of ours is kept as
         // text at the start of the paragraph.
         if (!bullet && !m_listText.isEmpty()) {
-            if (!m_budget.textFirst(m_listText, measureOf(m_listTextProps))) {
+            if (!m_tally.textFirst(m_listText, fontKey(m_listTextProps))) {
                 overLimit();
                 return;
             }
@@ -1533,16 +1109,12 @@ private:
                 all += r.text;
             return all;
         };
-        const auto px = [](int twips) { return twips / RichText::TwipsPerPixel; };
-        // A bulleted paragraph indents its first line only forwards.
-        const int indent = bullet ? std::max(0, pp.first) : pp.first;
-        double lastTab = 0;
-        for (const QTextOption::Tab &tab : pp.tabs)
-            lastTab = std::max(lastTab, tab.position);
-        if (!m_budget.paragraph(measureOf(mark), px(pp.left), px(pp.right), px(indent), lastTab, text)) {
+        if (!m_tally.paragraph(fontKey(mark), text)) {
             overLimit();
             return;
         }
+
+        const auto px = [](int twips) { return twips / RichText::TwipsPerPixel; };
 
         QTextBlockFormat bf;
         if (pp.alignment != Qt::AlignLeft)
@@ -1570,13 +1142,19 @@ private:
         }
 
         if (bullet) {
-            if (m_list && m_list == m_cursor.block().previous().textList()) {
+            // Qt's list visits every paragraph it holds whenever it takes
+            // one more; so a long run of bulleted paragraphs goes into lists
+            // of at most ListRun paragraphs one after another, shown and
+            // written as one.
+            if (m_list && m_listSize < ListRun && m_list == m_cursor.block().previous().textList()) {
                 m_list->add(m_cursor.block());
+                ++m_listSize;
             } else {
                 QTextListFormat lf;
                 lf.setStyle(QTextListFormat::ListDisc);
                 lf.setIndent(0);
                 m_list = m_cursor.createList(lf);
+                m_listSize = 1;
             }
         } else {
             m_list = nullptr;
@@ -1608,26 +1186,10 @@ private:
         return m_fonts.value(c.font < 0 ? m_deff : c.font, m_fonts.value(m_deff));
     }
 
-    // The measures of the font that text of these properties is shown in:
-    // the document's default font with the properties' name, size and
-    // style, as the document resolves the format.
-    FontMeasure *measureOf(const CharProps &c)
+    // The font that text of these properties is shown in.
+    FontKey fontKey(const CharProps &c) const
     {
-        const quint64 key = (quint64(quint32(c.font)) << 32) | (quint64(quint32(c.halfPoints)) << 2)
-                            | (c.bold ? 2 : 0) | (c.italic ? 1 : 0);
-        if (const auto it = m_measures.constFind(key); it != m_measures.constEnd())
-            return *it;
-        QFont font = m_defaultFont;
-        if (const QString name = family(c); !name.isEmpty())
-            font.setFamilies({name});
-        font.setPointSizeF(c.halfPoints / 2.0);
-        if (c.bold)
-            font.setWeight(QFont::Bold);
-        if (c.italic)
-            font.setItalic(true);
-        FontMeasure *measure = fontMeasure(font);
-        m_measures.insert(key, measure);
-        return measure;
+        return {family(c), c.halfPoints << 2 | (c.bold ? 2 : 0) | (c.italic ? 1 : 0)};
     }
 
     QTextCharFormat charFormat(const CharProps &c)
@@ -1666,8 +1228,6 @@ private:
     const char *m_p;
     const char *m_end;
     QTextCursor m_cursor;
-    QFont m_defaultFont;
-    QHash<quint64, FontMeasure *> m_measures; // by font, size and style
 
     std::vector<GroupState> m_stack;
     int m_excess = 0; // groups beyond MaxGroupDepth
@@ -1705,7 +1265,8 @@ private:
     std::vector<Run> m_runs; // the paragraph so far
     bool m_firstBlock = true; // the document's first block is still to be filled
     QTextList *m_list = nullptr;
-    Budget m_budget;
+    int m_listSize = 0; // paragraphs in m_list
+    Tally m_tally;
     bool m_overLimit = false;
 
     CharProps m_lastProps;
@@ -1717,23 +1278,22 @@ private:
 // as QTextDocument splits plain text at each. Control characters (but the
 // tab), object and frame markers carry no text and are left out, as in
 // RTF; half a surrogate pair becomes the replacement character. Nothing
-// when the text, in the font, passes a limit; else the text and its
-// height.
-std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, const QFont &font)
+// when the text passes a limit.
+std::optional<QString> plainText(const QByteArray &bytes)
 {
     const QString decoded = TextFile::decode(bytes);
     QString text;
     text.reserve(std::min<qsizetype>(decoded.size(), RichText::CharacterLimit + RichText::ParagraphLimit));
-    FontMeasure *measure = fontMeasure(font);
-    Budget budget;
+    const FontKey font;
+    Tally tally;
     qsizetype lineStart = 0;
-    // Each line is measured at its end, so that reading stops at the first
+    // Each line is counted at its end, so that reading stops at the first
     // limit passed.
     const auto endLine = [&] {
         const QStringView line = QStringView(text).mid(lineStart);
         const auto lineText = [line] { return line.toString(); };
         lineStart = text.size() + 1;
-        return budget.text(line, measure) && budget.paragraph(measure, 0, 0, 0, 0, lineText);
+        return tally.text(line, font) && tally.paragraph(font, lineText);
     };
     const qsizetype n = decoded.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -1757,38 +1317,44 @@ std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, con
     }
     if (!endLine())
         return std::nullopt;
-    return std::pair(text, budget.height());
+    return text;
 }
 
 } // namespace
 
 namespace RichText {
 
-bool read(QTextDocument *document, const QByteArray &bytes, double *height)
+bool read(QTextDocument *document, const QByteArray &bytes, double *height, const Gate &gate)
 {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     bool whole = true;
-    double reckoned = 0;
-    fontMeasures().trim();
     if (!bytes.startsWith("{\\rtf")) {
-        const auto text = plainText(bytes, document->defaultFont());
+        const auto text = plainText(bytes);
         whole = text.has_value();
-        document->setPlainText(whole ? text->first : QString());
-        reckoned = whole ? text->second : 0;
+        document->setPlainText(whole ? *text : QString());
     } else {
         document->clear();
         QTextCursor edit(document);
         edit.beginEditBlock();
         Reader reader(document, bytes);
         whole = reader.run();
-        reckoned = reader.height();
         edit.endEditBlock();
         if (!whole)
             document->clear();
     }
+    // Measured as the editor will show it.
+    TextHeight::Measurement measured;
+    if (whole) {
+        if (gate.prepare)
+            gate.prepare(document);
+        measured = TextHeight::measure(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds));
+        whole = measured.result == TextHeight::Result::Within;
+        if (!whole)
+            document->clear();
+    }
     if (height)
-        *height = whole ? reckoned : 0;
+        *height = whole ? measured.height : 0;
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
     return whole;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
     }
 
     // A document within the reader's limits stays below Qt's layout wall
-    // only in an editor that is not much narrower than the reader reckons:
+    // only in an editor no narrower than the page the reader measures on:
     // the windows a user can squeeze keep their editors wide enough.
     void squeezedWindowKeepsItsEditorWide_data()
     {
@@ -97,8 +98,23 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QCoreApplication::processEvents();
         QVERIFY2(editor->width() >= 160, qPrintable(QStringLiteral("%1 form %2x%3 min %4x%5").arg(editor->width()).arg(form->width()).arg(form->height()).arg(form->minimumWidth()).arg(form->minimumHeight())));
-        QVERIFY(editor->viewport()->width() >= RichText::EstimateLineWidth / 2);
+        QVERIFY2(editor->viewport()->width() >= RichText::PageWidth, qPrintable(QString::number(editor->viewport()->width())));
         form->hide();
+    }
+
+    // Nor can a user zoom their text past the size it was measured at.
+    void readOnlyEditorsKeepTheirZoom_data() { squeezedWindowKeepsItsEditorWide_data(); }
+    void readOnlyEditorsKeepTheirZoom()
+    {
+        QFETCH(QString, window);
+        QTextEdit *editor = window == u"alarmform" ? alarmform->Memo : tekstform->infoTekst;
+        QVERIFY(editor->isReadOnly());
+        const QFont font = editor->font();
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, at, QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(editor->viewport(), &wheel);
+        QCOMPARE(editor->font(), font);
     }
 
     void showAlarmShowsTitleAndMessage()

@@ -5,8 +5,10 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 namespace {
 
@@ -127,6 +129,60 @@ private Q_SLOTS:
         QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
         QCOMPARE(editor.document(), document);
         QCOMPARE(editor.toPlainText(), QString("før"));
+    }
+
+    // What the editor's own preparation makes of a document is what is
+    // measured: a file within the height wall as read, but above it once
+    // every paragraph is indented past the page, is refused.
+    void preparedDocumentIsMeasured()
+    {
+        const QString path = file(QByteArray("x ").repeated(10'000).append("\r\n").repeated(60));
+        const auto pastThePage = [](QTextDocument *document) {
+            QTextCursor all(document);
+            all.select(QTextCursor::Document);
+            QTextBlockFormat format;
+            format.setLeftMargin(2 * RichText::PageWidth);
+            all.mergeBlockFormat(format);
+        };
+        QTextEdit editor;
+        QVERIFY(RichEdit::load(&editor, path));
+        editor.setPlainText(QStringLiteral("før"));
+        QString error;
+        QVERIFY(!RichEdit::load(&editor, path, &error, pastThePage));
+        QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
+        QCOMPARE(editor.toPlainText(), QString("før"));
+    }
+
+    // A read-only editor keeps the size its document was measured at: Ctrl
+    // with the wheel, and the zoom keys, change nothing there.
+    void readOnlyEditorKeepsItsZoom_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QFont pixels(QStringLiteral("Tahoma"));
+        pixels.setPixelSize(13);
+        QTest::newRow("pixel size") << pixels;
+        QTest::newRow("point size") << QFont(QStringLiteral("Tahoma"), 10);
+    }
+    void readOnlyEditorKeepsItsZoom()
+    {
+        QFETCH(QFont, font);
+        QTextEdit editor;
+        editor.setReadOnly(true);
+        editor.setFont(font);
+        RichEdit::keepZoom(&editor);
+        RichEdit::setPlainText(&editor, QStringLiteral("Kaffe"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QPointF at(10, 10);
+        for (const int delta : {240, -240, 120}) {
+            QWheelEvent wheel(at, editor.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(editor.viewport(), &wheel);
+        }
+        QTest::keyClick(&editor, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(&editor, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(editor.font(), font);
+        QCOMPARE(editor.document()->defaultFont(), font);
     }
 };
 

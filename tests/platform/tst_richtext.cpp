@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -192,7 +193,7 @@ QStringList unrtfSizes(const QByteArray &rtf)
 }
 
 
-// --- Documents made at random for the height the reader reckons ---
+// --- Documents made at random for the height gate ---
 
 // The character as RTF writes it: printable ASCII as itself, the rest as
 // \uN? (a pair of them beyond U+FFFF).
@@ -208,21 +209,41 @@ QByteArray rtfChar(char32_t c)
     return out;
 }
 
+// A character picked from a few thousand around a random place of a block
+// of Unicode: letters of many scripts, marks, symbols, pictographs,
+// ideographs, private use and unassigned code points.
+char32_t randomCharacter(QRandomGenerator &random)
+{
+    static const char32_t blocks[] = {0x0020, 0x00A0, 0x0100, 0x0250, 0x0300, 0x0370, 0x0400, 0x0530, 0x0590,
+                                      0x0600, 0x0700, 0x0900, 0x0B80, 0x0C80, 0x0E00, 0x0F00, 0x1000, 0x10A0,
+                                      0x1100, 0x1200, 0x13A0, 0x1780, 0x1E00, 0x2000, 0x2100, 0x2190, 0x2200,
+                                      0x2300, 0x2500, 0x2600, 0x2700, 0x2E80, 0x3000, 0x3040, 0x4E00, 0xA000,
+                                      0xA980, 0xAC00, 0xE000, 0xF000, 0xFB00, 0xFE00, 0xFF00, 0x10300,
+                                      0x11000, 0x12000, 0x13000, 0x1D400, 0x1F300, 0x1F600, 0x1F900, 0x20000};
+    return blocks[random.bounded(int(std::size(blocks)))] + char32_t(random.bounded(0x100));
+}
+
 // Text of the kinds that make Qt's lines: words of many scripts (some
-// without a font here), marks, pictographs, long words, hyphens, no-break
-// and other blanks, runs of blanks, soft hyphens, tabs and forced line
-// breaks. Tabs and line breaks come back as '\t' and U+2028.
+// right to left, some without a font here), combining marks and long
+// clusters, pictographs, words beginning or joined with no-break blanks,
+// other blanks and runs of them, soft hyphens, zero-width characters,
+// characters anywhere in Unicode, long words, tabs, forced line breaks
+// and paragraph separators. Tabs, line and paragraph breaks come back as
+// '\t', U+2028 and U+2029.
 QString randomText(QRandomGenerator &random, int pieces, bool prose)
 {
     static const QStringList words = {
-        QStringLiteral("tandlæge"), QStringLiteral("Ærø"), QStringLiteral("og"), QStringLiteral("WWWWW"),
-        QStringLiteral("møde kl. 10"), QStringLiteral("ελληνικά"), QStringLiteral("Привет"),
-        QStringLiteral("مرحبا بالعالم"), QStringLiteral("שלום"), QStringLiteral("中文汉字测试文本"),
-        QStringLiteral("한국어 문장"), QStringLiteral("ภาษาไทย"), QStringLiteral("हिन्दी"), QStringLiteral("ಕನ್ನಡ"),
-        QStringLiteral("e\u0301\u0302\u0303x"), QStringLiteral("\u0300\u0301"), QStringLiteral("😀👍🏽"),
-        QStringLiteral("sort-hvid-grå"), QStringLiteral("https://example.org/a/b/c"), QStringLiteral("a\u00A0b\u00A0c"),
-        QStringLiteral("fød\u00ADsels\u00ADdag"), QStringLiteral("\u2003\u3000"), QStringLiteral("x\u200By"),
+        QStringLiteral("tandlæge"), QStringLiteral("Ærø"), QStringLiteral("WWWWW"), QStringLiteral("møde kl. 10"),
+        QStringLiteral("ελληνικά"), QStringLiteral("Привет"), QStringLiteral("مرحبا بالعالم"),
+        QStringLiteral("שָׁלוֹם"), QStringLiteral("中文汉字测试文本"), QStringLiteral("한국어 문장"),
+        QStringLiteral("ภาษาไทย"), QStringLiteral("हिन्दी"), QStringLiteral("ಕನ್ನಡ"), QStringLiteral("ཀྲྀཿ"),
+        QStringLiteral("မြန်မာ"), QStringLiteral("ᄀᆞᇂ"), QStringLiteral("e\u0301\u0302\u0303\u0304x"),
+        QStringLiteral("\u0300\u0301"), QStringLiteral("😀👍🏽👩‍👩‍👧‍👦🇩🇰"), QStringLiteral("sort-hvid-grå"),
+        QStringLiteral("https://example.org/a/b/c"), QStringLiteral("\u00A0ord"), QStringLiteral("\u2007ord"),
+        QStringLiteral("\u202Ford"), QStringLiteral("a\u00A0b\u202Fc\u2007d"), QStringLiteral("fød\u00ADsels\u00ADdag"),
+        QStringLiteral("\u2003\u3000\u1680\u2009"), QStringLiteral("x\u200By\u200Dz\uFEFF"),
         QStringLiteral("€“”–—…"), QStringLiteral("\uFDFD\u2E3B"), QStringLiteral("ﷺ"), QStringLiteral("𝕏𝔸"),
+        QStringLiteral("\u202Eabc\u202C"), QStringLiteral("\U00013000\U00012000"),
     };
     static const QStringList proseWords = {
         QStringLiteral("Vi"), QStringLiteral("mødes"), QStringLiteral("torsdag"), QStringLiteral("hos"),
@@ -236,9 +257,9 @@ QString randomText(QRandomGenerator &random, int pieces, bool prose)
             text += proseWords.at(random.bounded(proseWords.size())) + u' ';
             continue;
         }
-        switch (random.bounded(12)) {
+        switch (random.bounded(16)) {
         case 0:
-            text += QString(1 + random.bounded(40), u' ');
+            text += QString(1 + random.bounded(40), random.bounded(2) ? u' ' : u'\u00A0');
             break;
         case 1:
             text += u'\t';
@@ -246,13 +267,30 @@ QString randomText(QRandomGenerator &random, int pieces, bool prose)
         case 2:
             text += QChar(QChar::LineSeparator);
             break;
-        case 3: {
+        case 3:
+            text += QChar(QChar::ParagraphSeparator);
+            break;
+        case 4: {
             // A long word of one letter or of several.
             const QString letters = random.bounded(2) ? QStringLiteral("m") : QStringLiteral("abcæøå中W");
             for (int n = 5 + random.bounded(60); n > 0; --n)
                 text += letters.at(random.bounded(letters.size()));
             break;
         }
+        case 5: {
+            // A base and a stack of marks.
+            text += QChar(random.bounded(2) ? u'a' : u'\u0915');
+            for (int n = 1 + random.bounded(30); n > 0; --n)
+                text += QChar(char16_t(0x0300 + random.bounded(0x70)));
+            break;
+        }
+        case 6:
+        case 7:
+            for (int n = 1 + random.bounded(12); n > 0; --n) {
+                const char32_t c = randomCharacter(random);
+                text += QString::fromUcs4(&c, 1);
+            }
+            break;
         default:
             text += words.at(random.bounded(words.size()));
             break;
@@ -263,39 +301,42 @@ QString randomText(QRandomGenerator &random, int pieces, bool prose)
     return text;
 }
 
-// An RTF document of a few paragraphs in several fonts and sizes (up to
-// the largest), with indents (some past the line), tab stops (some far
-// away, right-aligned too), alignments and bullets.
-QByteArray randomRtf(QRandomGenerator &random)
+// An RTF document of a few paragraphs in some of the fonts (sizes up to the
+// largest), with indents (some past the line), tab stops (some far away;
+// right-aligned, centred and decimal too), alignments and bullets.
+QByteArray randomRtf(QRandomGenerator &random, const QStringList &families)
 {
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}{\\f1 Courier New;}{\\f2 Arial;}"
-                     "{\\f3 Lucida Calligraphy;}{\\f4 Times New Roman;}{\\f5\\fcharset2 Symbol;}}\r\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int f = 0; f < families.size(); ++f)
+        rtf += "{\\f" + QByteArray::number(f) + ' ' + families.at(f).toUtf8() + ";}";
+    rtf += "}\r\n";
     const auto twips = [&random](int most) { return QByteArray::number(random.bounded(most + 1)); };
     // Prose in ordinary sizes, wrapped over many lines; or of every kind.
     const bool prose = random.bounded(3) == 0;
     for (int paragraph = 1 + random.bounded(8); paragraph > 0; --paragraph) {
         rtf += "\\pard";
         if (random.bounded(3) == 0)
-            rtf += "\\li" + twips(random.bounded(4) ? 1500 : 32767);
+            rtf += "\\li" + (random.bounded(4) ? QByteArray() : "-") + twips(random.bounded(4) ? 1500 : 32767);
         if (random.bounded(4) == 0)
             rtf += "\\ri" + twips(random.bounded(4) ? 1500 : 32767);
         if (random.bounded(3) == 0)
             rtf += "\\fi" + (random.bounded(2) ? "-" : QByteArray()) + twips(random.bounded(4) ? 1500 : 32767);
+        static const char *const tabKinds[] = {"", "", "\\tqr", "\\tqc", "\\tqdec"};
         for (int tab = random.bounded(4); tab > 0; --tab)
-            rtf += QByteArray(random.bounded(3) ? "" : "\\tqr") + "\\tx" + twips(random.bounded(3) ? 4000 : 32767);
+            rtf += QByteArray(tabKinds[random.bounded(5)]) + "\\tx" + twips(random.bounded(3) ? 4000 : 32767);
         static const char *const alignments[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
         rtf += alignments[random.bounded(4)];
         if (random.bounded(5) == 0)
             rtf += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}";
         for (int run = 1 + random.bounded(5); run > 0; --run) {
-            static const int sizes[] = {14, 16, 18, 20, 22, 24, 28, 32, 40, 48, 200, 700, 3276};
-            const int size = sizes[random.bounded(prose || random.bounded(6) ? 10 : 13)];
-            rtf += "{\\f" + QByteArray::number(random.bounded(6)) + "\\fs" + QByteArray::number(size)
+            static const int sizes[] = {2, 14, 16, 18, 20, 22, 24, 28, 32, 40, 48, 96, 200, 700, 3276};
+            const int size = sizes[random.bounded(prose || random.bounded(6) ? 12 : 15)];
+            rtf += "{\\f" + QByteArray::number(random.bounded(families.size())) + "\\fs" + QByteArray::number(size)
                    + (random.bounded(3) ? "" : "\\b") + (random.bounded(4) ? "" : "\\i") + ' ';
-            // Large text in Latin letters only: Qt takes long to lay out
+            // Large text in few characters: Qt takes long to lay out
             // large text from the fonts it takes other scripts from.
             const QString text =
-                randomText(random, 1 + random.bounded(size >= 200 ? 4 : prose ? 60 : 25), prose || size >= 200);
+                randomText(random, 1 + random.bounded(size >= 200 ? 3 : prose ? 80 : 30), prose);
             for (const char32_t c : text.toUcs4())
                 rtf += c == u'\t' ? QByteArray("\\tab ") : c == QChar::LineSeparator ? QByteArray("\\line ") : rtfChar(c);
             rtf += '}';
@@ -314,7 +355,7 @@ QByteArray randomPlainText(QRandomGenerator &random)
     const bool prose = random.bounded(3) == 0;
     QString text;
     for (int paragraph = 1 + random.bounded(10); paragraph > 0; --paragraph)
-        text += randomText(random, 1 + random.bounded(prose ? 100 : 30), prose) + ends.at(random.bounded(ends.size()));
+        text += randomText(random, 1 + random.bounded(prose ? 150 : 40), prose) + ends.at(random.bounded(ends.size()));
     return text.toUtf8();
 }
 
@@ -879,8 +920,9 @@ private Q_SLOTS:
         };
         const QByteArray big = "\\fs144 ";
         const int bigParagraphs = within(big, "\\par ");
-        // Indented by the whole line, every character takes a line of its own.
-        const QByteArray wholeLine = "\\li" + QByteArray::number(EstimateLineWidth * 15) + " ";
+        // Indented by the whole line (the page less the document's margins),
+        // every character takes a line of its own.
+        const QByteArray wholeLine = "\\li" + QByteArray::number((PageWidth - 8) * 15) + " ";
         const int indentedParagraphs = within(wholeLine, text(1, 10'000, "\\par "));
         // A forced line break takes a line.
         const QByteArray lines = QByteArray("\\line ").repeated(ParagraphCharacterLimit) + "\\par ";
@@ -898,8 +940,9 @@ private Q_SLOTS:
                 << rtf(QByteArray("\\par ").repeated(ParagraphLimit + over)) << !over << ParagraphLimit << 0;
             QTest::addRow("plain-text lines, %s", tag)
                 << QByteArray(ParagraphLimit - 1 + over, '\n') << !over << ParagraphLimit << 0;
+            // In small letters, so that they lay out within the height.
             QTest::addRow("characters, %s", tag)
-                << rtf(text(CharacterLimit / ParagraphCharacterLimit, ParagraphCharacterLimit, "\\par ")
+                << rtf("\\fs12 " + text(CharacterLimit / ParagraphCharacterLimit, ParagraphCharacterLimit, "\\par ")
                        + (over ? "x" : ""))
                 << !over << CharacterLimit / ParagraphCharacterLimit << CharacterLimit;
             QTest::addRow("characters of a paragraph, %s", tag)
@@ -965,39 +1008,50 @@ private Q_SLOTS:
         }
     }
 
-    // The height the reader reckons is never below the height Qt lays the
-    // document out to in the narrowest editor: as read, as the document
-    // viewer indents it (each paragraph's first line at its own indent,
-    // the later lines where the first-line indent puts them) and as the
-    // alarm window does (each first line 6 points in). Documents made at
-    // random, small enough to lay out quickly, in RTF and in plain text,
-    // in editors of several fonts.
-    void reckonedHeightBoundsLayout()
+    // A document whose measuring outlasts the time limit is refused, and
+    // the document left empty: here a limit that has passed already.
+    void measuringPastTheTimeLimit()
     {
+        QTextDocument doc;
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0}));
+        QVERIFY(doc.isEmpty());
+        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}"));
+        QCOMPARE(doc.toPlainText(), QString("Vand"));
+    }
+
+    // The gate measures with Qt's own layout: every document it lets in
+    // lays out in an editor on the page it measured on within the wall, as
+    // tall as measured, and every document it keeps out lays out above the
+    // wall, or its measuring took longer than the time limit. Documents
+    // made at random over Unicode's scripts and categories and over the
+    // fonts installed here (those without Latin letters and symbol fonts
+    // among them), in RTF and in plain text, in editors of several fonts:
+    // as read, as the document viewer indents them (each paragraph's first
+    // line 8 pixels in, its later lines where the first-line indent puts
+    // them) and as the alarm window does (each first line 6 points in).
+    // The wall is low, so that the documents stay small and both sides of
+    // it are met. One seed here; bench/richtext_gate.sh runs many
+    // (KRONU_GATE_SEEDS, KRONU_GATE_DOCUMENTS).
+    void gateAgreesWithLayout()
+    {
+        constexpr double wall = 20'000;
         QTextEdit editor;
         editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        editor.resize(160, 300);
+        editor.resize(300, 300);
         editor.show();
         QCoreApplication::processEvents();
-        const double margins = 2 * editor.document()->documentMargin();
-        QVERIFY2(editor.viewport()->width() - margins >= RichText::EstimateLineWidth,
-                 qPrintable(QString::number(editor.viewport()->width())));
+        // The editor's page as wide as the gate's.
+        editor.resize(editor.width() - editor.viewport()->width() + int(RichText::PageWidth), 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor.viewport()->width(), int(RichText::PageWidth));
         const qreal alarmIndent = 6.0 * editor.logicalDpiX() / 72.0;
-        QFont tahoma13(QStringLiteral("Tahoma"));
-        tahoma13.setPixelSize(13);
-        QFont courier13(QStringLiteral("Courier New"));
-        courier13.setPixelSize(13);
-        const QFont fonts[] = {tahoma13, QFont(QStringLiteral("Tahoma"), 10), courier13,
-                               QFont(QStringLiteral("Courier New"), 10), QFont(QStringLiteral("Arial"), 14),
-                               QFont(QStringLiteral("Lucida Calligraphy"), 12)};
-        // The document as read, as the viewer and as the alarm window show it.
         const std::function<void(QTextDocument *)> shown[] = {
-            [](QTextDocument *) {},
+            {},
             [](QTextDocument *document) {
                 QTextCursor cursor(document);
                 for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
                     QTextBlockFormat format = block.blockFormat();
-                    format.setLeftMargin(RichText::ViewerIndent - format.textIndent());
+                    format.setLeftMargin(8 - format.textIndent());
                     cursor.setPosition(block.position());
                     cursor.setBlockFormat(format);
                 }
@@ -1018,29 +1072,65 @@ private Q_SLOTS:
                 previous(type, context, text);
         });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
-        QRandomGenerator random(20260301);
-        double closest = 0;
-        for (int n = 0; n < 250; ++n) {
-            const bool rtf = random.bounded(4) != 0;
-            const QByteArray bytes = rtf ? randomRtf(random) : randomPlainText(random);
-            editor.setFont(fonts[random.bounded(int(std::size(fonts)))]);
-            for (const auto &show : shown) {
-                QTextDocument *document = RichEdit::newDocument(&editor);
-                double reckoned = 0;
-                QVERIFY2(RichText::read(document, bytes, &reckoned), bytes.constData());
-                show(document);
-                const double height = laidOutHeight(&editor, document);
-                if (height > reckoned) { QFile f("/tmp/fail.bin"); f.open(QIODevice::WriteOnly); f.write(bytes); std::fprintf(stderr, "DBG font %s %f %d variant %d\n", qPrintable(editor.font().family()), editor.font().pointSizeF(), editor.font().pixelSize(), int(&show - shown)); }
-                QCOMPARE(document->textWidth(), qreal(editor.viewport()->width()));
-                QVERIFY2(height <= reckoned, qPrintable(QStringLiteral("document %1: laid out %2, reckoned %3\n%4")
-                                                            .arg(n)
-                                                            .arg(height)
-                                                            .arg(reckoned)
-                                                            .arg(QString::fromUtf8(bytes))));
-                closest = std::max(closest, height / reckoned);
+
+        QStringList installed = QFontDatabase::families();
+        installed.removeIf([](const QString &family) { return family.contains(u';') || family.contains(u'{'); });
+        QVERIFY(!installed.isEmpty());
+        const int seeds = qEnvironmentVariableIntValue("KRONU_GATE_SEEDS");
+        const int documents = qEnvironmentVariableIsSet("KRONU_GATE_DOCUMENTS")
+                                  ? qEnvironmentVariableIntValue("KRONU_GATE_DOCUMENTS")
+                                  : 80;
+        int accepted = 0;
+        int refused = 0;
+        for (int seed = 0; seed < std::max(1, seeds); ++seed) {
+            QRandomGenerator random(20261213 + seed);
+            for (int n = 0; n < documents; ++n) {
+                // The program's own fonts and some of those installed.
+                QStringList families = {QStringLiteral("Tahoma"), QStringLiteral("Courier New"),
+                                        QStringLiteral("Symbol"), QStringLiteral("OpenSymbol")};
+                for (int f = random.bounded(6); f > 0; --f)
+                    families << installed.at(random.bounded(installed.size()));
+                const bool rtf = random.bounded(4) != 0;
+                const QByteArray bytes = rtf ? randomRtf(random, families) : randomPlainText(random);
+                QFont font(families.at(random.bounded(families.size())));
+                if (random.bounded(2))
+                    font.setPixelSize(13);
+                else
+                    font.setPointSize(8 + random.bounded(12));
+                editor.setFont(font);
+                for (const auto &show : shown) {
+                    const QString what = QStringLiteral("seed %1, document %2, shown %3, font %4\n%5")
+                                             .arg(seed)
+                                             .arg(n)
+                                             .arg(&show - shown)
+                                             .arg(font.toString(), QString::fromUtf8(bytes));
+                    QTextDocument *document = RichEdit::newDocument(&editor);
+                    double measured = 0;
+                    QElapsedTimer time;
+                    time.start();
+                    const bool in = RichText::read(document, bytes, &measured, {RichText::PageWidth, wall, RichText::TimeLimit, show});
+                    const qint64 took = time.elapsed();
+                    if (!in) {
+                        // Read again behind the real wall, to be laid out.
+                        ++refused;
+                        QVERIFY2(RichText::read(document, bytes, nullptr, {.prepare = show}), qPrintable(what));
+                    } else {
+                        ++accepted;
+                    }
+                    const double height = laidOutHeight(&editor, document);
+                    QCOMPARE(document->textWidth(), RichText::PageWidth);
+                    if (in) {
+                        QVERIFY2(height <= wall, qPrintable(what));
+                        QVERIFY2(qAbs(height - measured) < 0.02,
+                                 qPrintable(QStringLiteral("laid out %1, measured %2, %3").arg(height).arg(measured).arg(what)));
+                    } else {
+                        QVERIFY2(height > wall || took >= RichText::TimeLimit,
+                                 qPrintable(QStringLiteral("laid out %1 in %2 ms, %3").arg(height).arg(took).arg(what)));
+                    }
+                }
             }
         }
-        qInfo("closest: laid out at %.0f %% of the reckoned height", 100 * closest);
+        qInfo("%d seeds: %d documents let in, %d kept out", std::max(1, seeds), accepted, refused);
     }
 
     // A full disk: the save fails and the old file stays byte for byte.
