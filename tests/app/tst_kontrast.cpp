@@ -416,7 +416,6 @@ std::optional<Probe> inPlaceTextProbe(QWidget *w)
     auto *button = qobject_cast<QAbstractButton *>(w);
     if (!probe || !button || button->icon().isNull())
         return probe;
-    const QIcon icon = button->icon();
     probe->before = [button] {
         QPixmap blank(button->iconSize());
         blank.fill(Qt::transparent);
@@ -450,6 +449,64 @@ std::optional<QString> outside(QWidget *w)
                 .arg(around->height());
     }
     return std::nullopt;
+}
+
+// The parts of a widget that do not show whole: tabs outside their bar,
+// rows of a list lower than their text, cells of a calendar out of sight
+// or smaller than their writing.
+QStringList cutParts(QWidget *w)
+{
+    QStringList cut;
+    if (auto *bar = qobject_cast<QTabBar *>(w))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
+                cut << QStringLiteral("%1: tab \"%2\"").arg(describe(bar), bar->tabText(i));
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (!view || qobject_cast<QHeaderView *>(view) || !view->model())
+        return cut;
+    const bool calendar = qobject_cast<TCalendar *>(view->parentWidget());
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < (calendar ? view->model()->columnCount() : 1); ++c) {
+            const QModelIndex cell = view->model()->index(r, c);
+            const QRect rect = view->visualRect(cell);
+            const QString text = cell.data().toString();
+            const QFontMetrics font(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(view->font()));
+            const bool whole = calendar ? view->viewport()->rect().contains(rect)
+                                              && font.horizontalAdvance(text) <= rect.width()
+                                              && font.height() <= rect.height()
+                                        : !rect.isValid() || text.isEmpty() || font.height() <= rect.height();
+            if (!whole)
+                cut << QStringLiteral("%1: \"%2\" in %3,%4 %5x%6 of %7x%8")
+                           .arg(describe(view), text)
+                           .arg(rect.left())
+                           .arg(rect.top())
+                           .arg(rect.width())
+                           .arg(rect.height())
+                           .arg(view->viewport()->width())
+                           .arg(view->viewport()->height());
+        }
+    return cut;
+}
+
+// A line of text whose ink on the screen is narrower or lower than the
+// same text written where nothing cuts it.
+std::optional<QString> cutInk(QWidget *w)
+{
+    const auto line = lineOfText(w);
+    const auto probe = inPlaceTextProbe(w);
+    if (!line || !probe)
+        return std::nullopt;
+    const auto [with, without] = pictures(*probe);
+    const QSize shown = inkBounds(with, without).size();
+    const QSize whole = wholeInk(line->first, line->second, w);
+    if (shown.width() >= whole.width() - 1 && shown.height() >= whole.height() - 1)
+        return std::nullopt;
+    return QStringLiteral("%1 shows %2x%3 of its %4x%5 pixels of ink")
+        .arg(describe(w, line->first))
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(whole.width())
+        .arg(whole.height());
 }
 
 // The widgets of a window that the user sees and can use, the window first.
@@ -651,59 +708,9 @@ private Q_SLOTS:
                 continue;
             if (const auto out = outside(child))
                 cut << *out;
-            if (auto *bar = qobject_cast<QTabBar *>(child))
-                for (int i = 0; i < bar->count(); ++i)
-                    if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
-                        cut << QStringLiteral("%1: tab \"%2\"").arg(describe(bar), bar->tabText(i));
-            if (auto *view = qobject_cast<QAbstractItemView *>(child); view && !qobject_cast<QHeaderView *>(view)
-                && !qobject_cast<TCalendar *>(view->parentWidget()) && view->model()) {
-                for (int r = 0; r < view->model()->rowCount(); ++r) {
-                    const QModelIndex index = view->model()->index(r, 0);
-                    const QRect row = view->visualRect(index);
-                    const QFont font = qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(view->font());
-                    if (row.isValid() && !index.data().toString().isEmpty()
-                        && row.height() < QFontMetrics(font).height())
-                        cut << QStringLiteral("%1: row %2 %3 pixels high, its text %4")
-                                   .arg(describe(view))
-                                   .arg(r)
-                                   .arg(row.height())
-                                   .arg(QFontMetrics(font).height());
-                }
-            }
-            if (auto *calendar = qobject_cast<TCalendar *>(child)) {
-                auto *view = calendar->findChild<QTableView *>();
-                for (int r = 0; r < view->model()->rowCount(); ++r)
-                    for (int c = 0; c < view->model()->columnCount(); ++c) {
-                        const QModelIndex cell = view->model()->index(r, c);
-                        const QRect rect = view->visualRect(cell);
-                        const QString text = cell.data().toString();
-                        const QFontMetrics font(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(view->font()));
-                        if (!view->viewport()->rect().contains(rect) || font.horizontalAdvance(text) > rect.width()
-                            || font.height() > rect.height())
-                            cut << QStringLiteral("%1: \"%2\" in %3,%4 %5x%6 of %7x%8")
-                                       .arg(describe(calendar), text)
-                                       .arg(rect.left())
-                                       .arg(rect.top())
-                                       .arg(rect.width())
-                                       .arg(rect.height())
-                                       .arg(view->viewport()->width())
-                                       .arg(view->viewport()->height());
-                    }
-            }
-            const auto line = lineOfText(child);
-            const auto probe = inPlaceTextProbe(child);
-            if (!line || !probe)
-                continue;
-            const auto [with, without] = pictures(*probe);
-            const QSize shown = inkBounds(with, without).size();
-            const QSize whole = wholeInk(line->first, line->second, child);
-            if (shown.width() < whole.width() - 1 || shown.height() < whole.height() - 1)
-                cut << QStringLiteral("%1 shows %2x%3 of its %4x%5 pixels of ink")
-                           .arg(describe(child, line->first))
-                           .arg(shown.width())
-                           .arg(shown.height())
-                           .arg(whole.width())
-                           .arg(whole.height());
+            cut << cutParts(child);
+            if (const auto ink = cutInk(child))
+                cut << *ink;
         }
         QVERIFY2(cut.isEmpty(), qPrintable(style + " / " + window + ": " + cut.join(QStringLiteral("; "))));
     }
