@@ -452,8 +452,8 @@ std::optional<QString> outside(QWidget *w)
 }
 
 // The parts of a widget that do not show whole: tabs outside their bar,
-// rows of a list lower than their text, cells of a calendar out of sight
-// or smaller than their writing.
+// columns narrower than their titles, rows of a list lower than their
+// text, cells of a calendar out of sight or smaller than their writing.
 QStringList cutParts(QWidget *w)
 {
     QStringList cut;
@@ -461,6 +461,22 @@ QStringList cutParts(QWidget *w)
         for (int i = 0; i < bar->count(); ++i)
             if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
                 cut << QStringLiteral("%1: tab \"%2\"").arg(describe(bar), bar->tabText(i));
+    if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+            const QString title = header->model()->headerData(i, header->orientation()).toString();
+            const QFont font = qvariant_cast<QFont>(header->model()->headerData(i, header->orientation(), Qt::FontRole))
+                                   .resolve(header->font());
+            const int needs = header->orientation() == Qt::Horizontal
+                                  ? QFontMetrics(font).horizontalAdvance(title) + margin
+                                  : QFontMetrics(font).height();
+            if (!header->isSectionHidden(i) && !title.isEmpty() && header->sectionSize(i) < needs)
+                cut << QStringLiteral("%1: title \"%2\" %3 pixels, its text %4")
+                           .arg(describe(header), title)
+                           .arg(header->sectionSize(i))
+                           .arg(needs);
+        }
+    }
     auto *view = qobject_cast<QAbstractItemView *>(w);
     if (!view || qobject_cast<QHeaderView *>(view) || !view->model())
         return cut;
