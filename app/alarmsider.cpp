@@ -16,6 +16,7 @@
 #include "platform/styles.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -25,6 +26,37 @@
 namespace {
 
 enum Kolonne { kIkon, kDato, kKlokken, kOverskrift };
+
+// Keeps a list's fixed columns at their designed widths, each widened to
+// its title where the font and style at hand need more.
+class ColumnTitles : public QObject
+{
+public:
+    ColumnTitles(QTreeWidget *list, QList<std::pair<int, int>> widths)
+        : QObject(list), m_list(list), m_widths(std::move(widths))
+    {
+        list->header()->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
+            || event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        for (const auto &[column, width] : m_widths)
+            m_list->setColumnWidth(column, qMax(width, m_list->header()->sectionSizeHint(column)));
+    }
+
+    QTreeWidget *m_list;
+    QList<std::pair<int, int>> m_widths;
+};
 
 // The texts of one row of the alarm list: date, time and title.
 QStringList raekke(const TAlarmRecord &r)
@@ -101,9 +133,7 @@ void Tegenskabsform::setupAlarmsider()
     alarmBox->setHeaderLabels({QStringLiteral("*"), QStringLiteral("Dato"), QStringLiteral("Klokken"),
                                QStringLiteral("Overskrift")});
     alarmBox->header()->setMinimumSectionSize(16);
-    alarmBox->setColumnWidth(kIkon, 24);
-    alarmBox->setColumnWidth(kDato, 76);
-    alarmBox->setColumnWidth(kKlokken, 50);
+    new ColumnTitles(alarmBox, {{kIkon, 24}, {kDato, 76}, {kKlokken, 50}});
     alarmBox->header()->setStretchLastSection(true);
     alarmBox->header()->setSectionsMovable(false);
     alarmBox->setIconSize(QSize(16, 16));

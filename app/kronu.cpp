@@ -16,6 +16,7 @@
 #include "platform/lazyicons.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/textfit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,7 @@
 #include <QThread>
 
 #include <array>
+#include <initializer_list>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -54,6 +56,10 @@ void CreateForms()
     infoform = new Tinfoform;
     editform = new Teditform;
     tekstform = new Ttekstform;
+    // Every window keeps its texts whole in the fonts the desktop has.
+    for (QWidget *form : std::initializer_list<QWidget *>{mainform, alarmform, egenskabsform, gemhentform, spmForm,
+                                                          urlform, infoform, editform, tekstform})
+        TextFit::keepWhole(form);
 }
 
 template <typename T>

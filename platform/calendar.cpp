@@ -3,6 +3,10 @@
 #include "platform/clock.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyleOption>
+#include <QTableView>
 #include <QLocale>
 #include <QPainter>
 #include <QTextCharFormat>
@@ -29,6 +33,8 @@ TCalendar::TCalendar(QWidget *parent) : QCalendarWidget(parent)
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
         setWeekdayTextFormat(day, QTextCharFormat());
 
+    fitCells();
+
     setSelectedDate(Clock::today());
     connect(this, &QCalendarWidget::selectionChanged, this, &TCalendar::selectionChange);
     connect(this, &QCalendarWidget::clicked, this, &TCalendar::Click);
@@ -43,6 +49,37 @@ void TCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) cons
     // An empty cell on the calendar's page.
     if (const auto *view = findChild<QAbstractItemView *>())
         painter->fillRect(rect, view->palette().brush(QPalette::Base));
+}
+
+void TCalendar::changeEvent(QEvent *event)
+{
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitCells();
+}
+
+void TCalendar::fitCells()
+{
+    // The grid's headers would keep every column as wide as the widest
+    // glyph of the whole font, which in a font of many scripts (Noto Sans)
+    // is more than a seventh of the calendar: the columns then no longer
+    // fit and the first days of the week scroll out of sight. The cells
+    // need only their own writing: the day names and the numbers 1 to 31,
+    // each with the margins its cell draws around it.
+    auto *view = findChild<QTableView *>();
+    if (!view)
+        return;
+    const QFontMetrics days(view->font());
+    const QFontMetrics names(headerTextFormat().font());
+    int width = 0;
+    for (int day = 1; day <= 31; ++day)
+        width = qMax(width, days.horizontalAdvance(QString::number(day)));
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        width = qMax(width, names.horizontalAdvance(view->model()->index(0, column).data().toString()));
+    QStyleOption option;
+    option.initFrom(view);
+    const int margin = (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1) * 2;
+    view->horizontalHeader()->setMinimumSectionSize(width + margin);
 }
 
 void TCalendar::selectionChange()

@@ -51,8 +51,12 @@ Q_SIGNALS:
 protected:
     // The days before and after the month shown leave their cells empty.
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Each column as narrow as its writing allows, in the fonts at hand.
+    void fitCells();
+
     bool setElement(const QDate &date);
     void selectionChange();
 

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "platform/styles.h"
@@ -71,7 +73,23 @@ double text(const QImage &with, const QImage &without)
 
 void drawTextWithoutAntialiasing()
 {
-    qputenv("FONTCONFIG_FILE", KRONU_FIXTURES "/fontconfig/fonts.conf");
+    // The font set in force, the system's or the one a run of the tests
+    // chose, with the rule that turns antialiasing off after it.
+    QByteArray fonts = qgetenv("FONTCONFIG_FILE");
+    if (fonts.isEmpty())
+        fonts = "/etc/fonts/fonts.conf";
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("fonts.conf"));
+    QSaveFile conf(file);
+    if (!conf.open(QIODevice::WriteOnly))
+        qFatal("no font configuration for the contrast tests");
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+               "  <include ignore_missing=\"no\">" + QFile::decodeName(fonts).toHtmlEscaped().toUtf8() + "</include>\n"
+               "  <include ignore_missing=\"no\">" KRONU_FIXTURES "/fontconfig/no-antialiasing.conf</include>\n"
+               "</fontconfig>\n");
+    if (!conf.commit())
+        qFatal("no font configuration for the contrast tests");
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
 }
 
 } // namespace Contrast

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +30,13 @@ QStringList sizes(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
     return list;
+}
+
+// A scalable font at hand that stands in for no other name: the one the
+// desktop writes its sans-serif text with.
+QString scalableFamily()
+{
+    return QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
 }
 
 const QStringList scalable{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -100,8 +108,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("given");
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("scalable, in the list") << "DejaVu Sans" << 12 << 12 << scalable;
-        QTest::newRow("scalable, not in the list") << "DejaVu Sans" << 13 << 8 << scalable;
+        QTest::newRow("scalable, in the list") << scalableFamily() << 12 << 12 << scalable;
+        QTest::newRow("scalable, not in the list") << scalableFamily() << 13 << 8 << scalable;
         QTest::newRow("stand-in") << "Courier New" << 14 << 14 << scalable;
         QTest::newRow("stand-in, other case") << "arial" << 72 << 72 << scalable;
         QTest::newRow("not installed") << "Ingen Sådan Skrift" << 11 << 11 << QStringList{};
@@ -213,11 +221,11 @@ private Q_SLOTS:
         odd.setFontPointSize(13);
         memo->mergeCurrentCharFormat(odd);
         // A scalable font lacks 13: the selection gets the smallest size.
-        const int dejavu = f()->FontName->findText("DejaVu Sans");
-        QVERIFY(dejavu >= 0);
-        f()->FontName->setCurrentIndex(dejavu);
-        Q_EMIT f()->FontName->activated(dejavu);
-        QCOMPARE(formatAt(memo->document(), 2).fontFamilies().toStringList().value(0), QString("DejaVu Sans"));
+        const int scalableIndex = f()->FontName->findText(scalableFamily());
+        QVERIFY(scalableIndex >= 0);
+        f()->FontName->setCurrentIndex(scalableIndex);
+        Q_EMIT f()->FontName->activated(scalableIndex);
+        QCOMPARE(formatAt(memo->document(), 2).fontFamilies().toStringList().value(0), scalableFamily());
         QCOMPARE(formatAt(memo->document(), 2).fontPointSize(), 8.0);
         QCOMPARE(f()->SizBox->currentText(), QString("8"));
 

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -349,9 +351,10 @@ std::optional<Probe> menuProbe(QMenu *menu)
                  }};
 }
 
-// The probe's figure: `figure` compares the area with and without what
-// the probe takes away.
-double measure(const Probe &probe, double (*figure)(const QImage &, const QImage &))
+
+// The probe's area as the screen shows it with and without what the probe
+// takes away.
+std::pair<QImage, QImage> pictures(const Probe &probe)
 {
     probe.before();
     const QImage with = Contrast::grab(probe.area);
@@ -363,7 +366,197 @@ double measure(const Probe &probe, double (*figure)(const QImage &, const QImage
         without = withoutText(with, probe.rows);
     }
     probe.restore();
+    return {with, without};
+}
+
+// The probe's figure: `figure` compares the area with and without what
+// the probe takes away.
+double measure(const Probe &probe, double (*figure)(const QImage &, const QImage &))
+{
+    const auto [with, without] = pictures(probe);
     return figure(with, without);
+}
+
+// The bounds of the pixels that differ between two pictures of one area.
+QRect inkBounds(const QImage &with, const QImage &without)
+{
+    QRect ink;
+    if (with.size() != without.size())
+        return ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The size of a text's ink where nothing cuts it: written in the font on a
+// picture with room all round, at the widget's resolution and in the
+// screen's pixels, as a grab of the widget has them.
+QSize wholeInk(const QString &text, const QFont &font, const QWidget *w)
+{
+    const QFontMetrics metrics(font, w);
+    const QRect needs = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+    const int room = 2 * metrics.height();
+    const qreal ratio = w->devicePixelRatioF();
+    QImage paper((needs.size() + QSize(2 * room, 2 * room)) * ratio, QImage::Format_RGB32);
+    paper.setDevicePixelRatio(ratio);
+    paper.setDotsPerMeterX(qRound(w->logicalDpiX() / 0.0254));
+    paper.setDotsPerMeterY(qRound(w->logicalDpiY() / 0.0254));
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(needs.translated(room, room), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.end();
+    QImage blank(paper.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return inkBounds(paper, blank).size();
+}
+
+// The text a widget shows in one line, in its font, where the whole of it
+// is meant to show.
+std::optional<std::pair<QString, QFont>> lineOfText(QWidget *w)
+{
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (!label->wordWrap() && label->pixmap().isNull() && label->textFormat() != Qt::RichText
+            && !(label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            text = label->text();
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        auto *tool = qobject_cast<QToolButton *>(w);
+        if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull())
+            text = button->text();
+    } else if (auto *box = qobject_cast<QGroupBox *>(w)) {
+        text = box->title();
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (edit->echoMode() == QLineEdit::Normal)
+            text = edit->text();
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (!combo->isEditable())
+            text = combo->currentText();
+    }
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return std::make_pair(text, w->font());
+}
+
+// How to take a widget's text away with all else in its place: a button's
+// icon stays as a blank of its size, so that the text has the room it has
+// beside the icon.
+std::optional<Probe> inPlaceTextProbe(QWidget *w)
+{
+    std::optional<Probe> probe = textProbe(w);
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (!probe || !button || button->icon().isNull())
+        return probe;
+    probe->before = [button] {
+        QPixmap blank(button->iconSize());
+        blank.fill(Qt::transparent);
+        button->setIcon(QIcon(blank));
+    };
+    return probe;
+}
+
+// Where a widget's rectangle leaves one of the widgets around it up to its
+// window, which then cut it off; widgets that scroll inside a view are
+// meant to.
+std::optional<QString> outside(QWidget *w)
+{
+    const QWidget *window = w->window();
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+            return std::nullopt;
+    QRect r(QPoint(), w->size());
+    for (const QWidget *p = w; p != window; p = p->parentWidget()) {
+        r.translate(p->pos());
+        const QWidget *around = p->parentWidget();
+        if (!QRect(QPoint(), around->size()).contains(r))
+            return QStringLiteral("%1 at %2,%3 %4x%5 leaves %6 (%7x%8)")
+                .arg(describe(w))
+                .arg(r.left())
+                .arg(r.top())
+                .arg(r.width())
+                .arg(r.height())
+                .arg(describe(const_cast<QWidget *>(around)))
+                .arg(around->width())
+                .arg(around->height());
+    }
+    return std::nullopt;
+}
+
+// The parts of a widget that do not show whole: tabs outside their bar,
+// columns narrower than their titles, rows of a list lower than their
+// text, cells of a calendar out of sight or smaller than their writing.
+QStringList cutParts(QWidget *w)
+{
+    QStringList cut;
+    if (auto *bar = qobject_cast<QTabBar *>(w))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
+                cut << QStringLiteral("%1: tab \"%2\"").arg(describe(bar), bar->tabText(i));
+    if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int i = 0; i < header->count(); ++i) {
+            const QString title = header->model()->headerData(i, header->orientation()).toString();
+            const QFont font = qvariant_cast<QFont>(header->model()->headerData(i, header->orientation(), Qt::FontRole))
+                                   .resolve(header->font());
+            const int needs = header->orientation() == Qt::Horizontal
+                                  ? QFontMetrics(font).horizontalAdvance(title) + margin
+                                  : QFontMetrics(font).height();
+            if (!header->isSectionHidden(i) && !title.isEmpty() && header->sectionSize(i) < needs)
+                cut << QStringLiteral("%1: title \"%2\" %3 pixels, its text %4")
+                           .arg(describe(header), title)
+                           .arg(header->sectionSize(i))
+                           .arg(needs);
+        }
+    }
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (!view || qobject_cast<QHeaderView *>(view) || !view->model())
+        return cut;
+    const bool calendar = qobject_cast<TCalendar *>(view->parentWidget());
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < (calendar ? view->model()->columnCount() : 1); ++c) {
+            const QModelIndex cell = view->model()->index(r, c);
+            const QRect rect = view->visualRect(cell);
+            const QString text = cell.data().toString();
+            const QFontMetrics font(qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(view->font()));
+            const bool whole = calendar ? view->viewport()->rect().contains(rect)
+                                              && font.horizontalAdvance(text) <= rect.width()
+                                              && font.height() <= rect.height()
+                                        : !rect.isValid() || text.isEmpty() || font.height() <= rect.height();
+            if (!whole)
+                cut << QStringLiteral("%1: \"%2\" in %3,%4 %5x%6 of %7x%8")
+                           .arg(describe(view), text)
+                           .arg(rect.left())
+                           .arg(rect.top())
+                           .arg(rect.width())
+                           .arg(rect.height())
+                           .arg(view->viewport()->width())
+                           .arg(view->viewport()->height());
+        }
+    return cut;
+}
+
+// A line of text whose ink on the screen is narrower or lower than the
+// same text written where nothing cuts it.
+std::optional<QString> cutInk(QWidget *w)
+{
+    const auto line = lineOfText(w);
+    const auto probe = inPlaceTextProbe(w);
+    if (!line || !probe)
+        return std::nullopt;
+    const auto [with, without] = pictures(*probe);
+    const QSize shown = inkBounds(with, without).size();
+    const QSize whole = wholeInk(line->first, line->second, w);
+    if (shown.width() >= whole.width() - 1 && shown.height() >= whole.height() - 1)
+        return std::nullopt;
+    return QStringLiteral("%1 shows %2x%3 of its %4x%5 pixels of ink")
+        .arg(describe(w, line->first))
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(whole.width())
+        .arg(whole.height());
 }
 
 // The widgets of a window that the user sees and can use, the window first.
@@ -624,6 +817,33 @@ private Q_SLOTS:
         faint << faintIn(hint);
         QToolTip::hideText();
         QVERIFY2(faint.isEmpty(), qPrintable(style + ": " + faint.join(QStringLiteral("; "))));
+    }
+
+    // On the screen, in the fonts at hand: every widget lies within the
+    // widgets around it and within its window, every tab within its bar,
+    // every row of a list at least as high as its text, every cell of a
+    // calendar in sight and as large as its writing, and the ink of
+    // every line of text (labels, buttons, group boxes' titles, edits,
+    // lists that drop down) is as wide and as high as the same text written
+    // where nothing cuts it.
+    void shownWhole_data() { addRows(); }
+    void shownWhole()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, window);
+        QWidget *w = showRow();
+        QVERIFY(w);
+        QStringList cut;
+        for (QWidget *child : w->findChildren<QWidget *>()) {
+            if (!child->isVisible() || child->window() != w)
+                continue;
+            if (const auto out = outside(child))
+                cut << *out;
+            cut << cutParts(child);
+            if (const auto ink = cutInk(child))
+                cut << *ink;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(style + " / " + window + ": " + cut.join(QStringLiteral("; "))));
     }
 
     // Labels, check boxes and radio buttons show their whole text.

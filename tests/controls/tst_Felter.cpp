@@ -606,6 +606,61 @@ private Q_SLOTS:
         QCOMPARE(ur.Canvas().Pixel(200, 48), ColorToRGB(clWindow));
     }
 
+    // In every font at hand, Tahoma's stand-in included, the bar of the
+    // main window (no frame, 380 x 49, 32-pixel characters) shows the
+    // stopwatch's text whole: its ink on the bar is the ink the same text
+    // makes where nothing cuts it.
+    void mainWindowBarShowsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("family");
+        QStringList families{QStringLiteral("Tahoma")};
+        for (const QString &family : QFontDatabase::families())
+            if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+                families << family;
+        for (const QString &family : families)
+            QTest::newRow(qPrintable(family)) << family;
+    }
+    void mainWindowBarShowsItsWholeText()
+    {
+        QFETCH(QString, family);
+        TStopUr ur;
+        ur.resize(380, 49);
+        ingenRamme(*ur.GrundRamme());
+        ur.SetFeltFarve(clBtnFace);
+        TFont f = ur.Font();
+        f.Name = family;
+        f.Height = -32;
+        f.Color = clWhite;
+        ur.SetFont(f);
+        ur.SetUrType(utStop);
+        ur.Start();
+        ur.Stop();
+        ur.Repaint();
+        QCOMPARE(ur.TidS(), QStringLiteral("00:00:00"));
+
+        const auto ink = [](const QImage &with, const QImage &without) {
+            QRect bounds;
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = 0; x < with.width(); ++x)
+                    if (with.pixel(x, y) != without.pixel(x, y))
+                        bounds |= QRect(x, y, 1, 1);
+            return bounds;
+        };
+        TCanvas field;
+        field.SetSize(380, 49, ur.Color());
+        field.Brush.Color = clBtnFace;
+        field.FillRect(Rect(0, 0, 379, 48));
+        TCanvas paper;
+        paper.SetSize(1000, 200, clBtnFace);
+        const QImage blank = paper.image();
+        paper.Brush.Color = clBtnFace;
+        paper.Font = f;
+        paper.TextOut(12, 0, ur.TidS());
+        const QRect whole = ink(paper.image(), blank);
+        QVERIFY(!whole.isEmpty());
+        QCOMPARE(ink(ur.Canvas().image(), field.image()), whole);
+    }
+
     void pictureBehindTheText()
     {
         TStopUr ur;

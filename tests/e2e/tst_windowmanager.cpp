@@ -211,7 +211,10 @@ private Q_SLOTS:
         QVERIFY2(!main.isEmpty(), "the main window did not appear");
         QVERIFY(XvfbSession::waitForFrame(main));
         const QRect client = settled(main);
-        QCOMPARE(XvfbSession::frame(main), QRect(299, 540, 262, 74));
+        // The bar's 49 pixels in the frame of the window manager, whose
+        // title bar is as high as the font at hand makes it.
+        const QMargins decoration = XvfbSession::frameExtents(main).value_or(QMargins());
+        QCOMPARE(XvfbSession::frame(main), QRect(299, 540, 262, 49 + decoration.top() + decoration.bottom()));
         key(main, "ctrl+e");
         QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter")).isEmpty(), "no properties window");
         main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));

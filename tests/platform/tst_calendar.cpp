@@ -3,6 +3,8 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 
+#include <QFontDatabase>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
@@ -150,6 +152,48 @@ private Q_SLOTS:
         QCOMPARE(kalender.CalendarDate(), QDate(2024, 1, 10));
         QCOMPARE(click.count(), 1);
         QCOMPARE(change.count(), 1);
+    }
+
+    // In any font at hand, at the window's size of text, the grid asks
+    // for no more than its columns' writing needs, and at that width shows
+    // all seven columns, each day's number and name whole within its cell.
+    void everyColumnShowsWhole_data()
+    {
+        QTest::addColumn<QString>("family");
+        QStringList families{QStringLiteral("Tahoma")};
+        for (const QString &family : QFontDatabase::families())
+            if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+                families << family;
+        for (const QString &family : families)
+            QTest::newRow(qPrintable(family)) << family;
+    }
+    void everyColumnShowsWhole()
+    {
+        QFETCH(QString, family);
+        QFont font(family);
+        font.setPixelSize(11);
+        QWidget window;
+        window.setFont(font);
+        TCalendar kalender(&window);
+        kalender.SetCalendarDate(QDate(2024, 3, 31));
+        kalender.resize(kalender.minimumSizeHint().width(), 150);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *view = kalender.findChild<QTableView *>();
+        QVERIFY(view);
+        QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+        const QRect shown = view->viewport()->rect();
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            for (int column = 0; column < 7; ++column) {
+                const QModelIndex cell = view->model()->index(row, column);
+                const QRect rect = view->visualRect(cell);
+                const QFont drawn = qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(view->font());
+                const QString text = cell.data().toString();
+                const QString where = QStringLiteral("row %1, column %2 \"%3\"").arg(row).arg(column).arg(text);
+                QVERIFY2(shown.contains(rect), qPrintable(where));
+                QVERIFY2(QFontMetrics(drawn).horizontalAdvance(text) <= rect.width(), qPrintable(where));
+                QVERIFY2(QFontMetrics(drawn).height() <= rect.height(), qPrintable(where));
+            }
     }
 
     // Only the month's own days are written: around March 2024 (Friday the
