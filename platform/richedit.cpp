@@ -1,9 +1,43 @@
 #include "richedit.h"
+#include "messages.h"
 #include "richtext.h"
 
+#include <QDropEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+void TRichEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_inner) {
+        TRichEdit trial;
+        trial.setAcceptRichText(acceptRichText());
+        QTextDocument *copy = document()->clone(&trial);
+        trial.setDocument(copy);
+        const QTextCursor here = textCursor();
+        QTextCursor there(copy);
+        there.setPosition(here.anchor());
+        there.setPosition(here.position(), QTextCursor::KeepAnchor);
+        // Plain text takes the format the cursor would type in.
+        if (!here.hasSelection())
+            there.setCharFormat(here.charFormat());
+        trial.setTextCursor(there);
+        trial.m_inner = true;
+        trial.insertFromMimeData(source);
+        if (const RichText::Limit limit = RichText::limitPassed(copy); limit != RichText::Limit::None) {
+            ShowMessage(QStringLiteral("Teksten kan ikke sættes ind: %1.").arg(RichText::limitText(limit)));
+            return;
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+void TRichEdit::dropEvent(QDropEvent *event)
+{
+    m_inner = event->source() == this && event->dropAction() == Qt::MoveAction;
+    QTextEdit::dropEvent(event);
+    m_inner = false;
+}
 
 namespace RichEdit {
 

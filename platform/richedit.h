@@ -4,11 +4,32 @@
 // plain text or nothing.
 
 #include <QString>
+#include <QTextEdit>
 
 #include <functional>
 
 class QTextDocument;
-class QTextEdit;
+
+// A rich-text editor whose document can always be saved: a paste or a drop
+// that would make the document pass one of RichText's limits is refused
+// with a message naming the limit, and the text stays as it was. The paste
+// is tried first on a copy of the document, at the same place, and the copy
+// read back as a saved file is read. A move within the editor is not
+// refused, as its text has already left its place.
+class TRichEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool m_inner = false; // a drop from the editor itself is under way
+};
 
 // Qt 6.4 lays out a document that an editor is given bit by bit while the
 // program goes on, but one changed in place within one edit block in one

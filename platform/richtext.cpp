@@ -2,6 +2,7 @@
 #include "textfiles.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTextDocument>
 
 // RichText::read is in rtfreader.cpp, RichText::write in rtfwriter.cpp.
@@ -20,7 +21,65 @@ bool load(QTextDocument *document, const QString &path, QString *error)
 
 bool save(const QTextDocument *document, const QString &path, QString *error)
 {
-    return TextFile::writeBytes(path, write(document), error);
+    QByteArray bytes;
+    if (const Limit limit = limitPassed(document, &bytes); limit != Limit::None) {
+        if (error)
+            *error = QStringLiteral("Filen \"%1\" kunne ikke gemmes: %2.")
+                         .arg(QDir::toNativeSeparators(path), limitText(limit));
+        return false;
+    }
+    return TextFile::writeBytes(path, bytes, error);
+}
+
+Limit limitPassed(const QTextDocument *document, QByteArray *bytes)
+{
+    const QByteArray written = write(document);
+    Limit limit = Limit::None;
+    if (written.size() > FileLimit) {
+        limit = Limit::FileSize;
+    } else {
+        // Read back as load() reads it: into a document of the same
+        // default font, the font of text without one of its own.
+        QTextDocument back;
+        back.setUndoRedoEnabled(false);
+        back.setDefaultFont(document->defaultFont());
+        read(&back, written, nullptr, &limit);
+    }
+    if (bytes)
+        *bytes = written;
+    return limit;
+}
+
+QString limitText(Limit limit)
+{
+    const QLocale danish(QLocale::Danish, QLocale::Denmark);
+    const auto number = [&danish](qint64 n) { return danish.toString(n); };
+    switch (limit) {
+    case Limit::None:
+        break;
+    case Limit::Paragraphs:
+        return QStringLiteral("en tekst må højst have %1 afsnit (linjer)").arg(number(ParagraphLimit));
+    case Limit::Characters:
+        return QStringLiteral("en tekst må højst have %1 tegn").arg(number(CharacterLimit));
+    case Limit::FormatRuns:
+        return QStringLiteral("en tekst må højst skifte format %1 gange").arg(number(FormatRunLimit));
+    case Limit::ParagraphCharacters:
+        return QStringLiteral("et afsnit må højst have %1 tegn").arg(number(ParagraphCharacterLimit));
+    case Limit::Word:
+        return QStringLiteral("et ord må højst have %1 tegn").arg(number(WordLimit));
+    case Limit::Height:
+        return QStringLiteral("en tekst må højst være %1 billedpunkter høj i det smalleste vindue")
+            .arg(number(qint64(HeightLimit)));
+    case Limit::Measure:
+        return QStringLiteral("en tekst må højst have %1 forskellige tegn, hver skrifttype for sig")
+            .arg(number(MeasureLimit));
+    case Limit::Fonts:
+        return QStringLiteral("en tekst må højst bruge %1 skrifttyper (navn, størrelse og stil)")
+            .arg(number(FontLimit));
+    case Limit::FileSize:
+        return QStringLiteral("en fil må højst fylde %1 MB").arg(number(FileLimit / (1024 * 1024)));
+    }
+    return QStringLiteral("teksten er for stor");
 }
 
 } // namespace RichText

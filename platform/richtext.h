@@ -33,8 +33,9 @@ inline constexpr int FormatRunLimit = 200'000;
 // Qt lays out a paragraph in one go, the program waiting meanwhile.
 inline constexpr int ParagraphCharacterLimit = 20'000;
 // The longest word: characters between two places where a line may break.
-// Qt lays out a longer one in time that grows with its square.
-inline constexpr int WordLimit = 1'000;
+// Qt lays out a longer one in time that grows with its square. Links
+// pasted from a browser reach a few thousand characters.
+inline constexpr int WordLimit = 10'000;
 // Qt 6.4 stops laying out a document taller than 8,388,607 pixels, and the
 // program with it. The reader reckons the height Qt lays the document out
 // to in the narrowest editor, and never less: each character as wide as Qt
@@ -58,14 +59,30 @@ inline constexpr double ViewerIndent = 8;
 inline constexpr qint64 MeasureLimit = 100'000;
 inline constexpr int FontLimit = 1'000;
 
+// The limit a document passes, the first one the reader meets; FileSize
+// is FileLimit below, met only by load().
+enum class Limit : quint8 {
+    None,
+    Paragraphs,
+    Characters,
+    FormatRuns,
+    ParagraphCharacters,
+    Word,
+    Height,
+    Measure,
+    Fonts,
+    FileSize,
+};
+
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a
 // byte-order mark says otherwise); text without a font of its own is
 // measured in the document's default font. Damaged RTF keeps the text that
 // could be read. False, with the document left empty, when the document
-// would pass a limit above; else the reckoned height in `height`, if given.
-// The undo history is cleared and the document is left unmodified.
-bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr);
+// would pass a limit above, and the limit in `passed`, if given; else the
+// reckoned height in `height`, if given. The undo history is cleared and the
+// document is left unmodified.
+bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr, Limit *passed = nullptr);
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
 // any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);
@@ -73,10 +90,20 @@ QByteArray write(const QTextDocument *document);
 // The same on files; false (with a Danish message naming the file) when the
 // file cannot be read or written, or holds more than a document may. Only a
 // regular file of at most FileLimit bytes is read (links are followed);
-// writing is whole or not at all.
+// writing is whole or not at all. A document is saved only when load()
+// would read it back: the bytes written are first read as load() reads
+// them, and where they pass a limit nothing is written and the message
+// says which limit.
 inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
 bool load(QTextDocument *document, const QString &path, QString *error = nullptr);
 bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);
+
+// The limit the document, as written, passes when read back (None when it
+// is read whole); the bytes written in `bytes`, if given.
+Limit limitPassed(const QTextDocument *document, QByteArray *bytes = nullptr);
+// The rule a limit sets, in Danish, to follow a colon: "et afsnit må højst
+// have 20.000 tegn".
+QString limitText(Limit limit);
 
 // Indents and tab stops of a QTextDocument are in pixels at 96 per inch;
 // RTF counts twips, 1440 per inch.

@@ -723,10 +723,15 @@ public:
         m_fonts.clear();
         m_word = 0;
         m_longWord = false;
-        return ++m_paragraphs <= RichText::ParagraphLimit && height() <= RichText::HeightLimit && fontsWithin()
-               && GlyphTable::measured() - m_measured <= RichText::MeasureLimit
-               && !(longWord && longestWord(text()) > RichText::WordLimit);
+        using enum RichText::Limit;
+        return within(Paragraphs, ++m_paragraphs <= RichText::ParagraphLimit)
+               && within(Height, height() <= RichText::HeightLimit) && within(Fonts, fontsWithin())
+               && within(Measure, GlyphTable::measured() - m_measured <= RichText::MeasureLimit)
+               && within(Word, !(longWord && longestWord(text()) > RichText::WordLimit));
     }
+
+    // The first limit passed, None while every one holds.
+    RichText::Limit passed() const { return m_passed; }
 
     // The height of the document so far, its margins included.
     double height() const { return m_height + 2 * DocumentMargin; }
@@ -752,8 +757,19 @@ private:
         ++m_runs;
         m_characters += s.size();
         m_seenFonts.insert(font);
-        return m_characters <= RichText::CharacterLimit && m_runs <= RichText::FormatRunLimit
-               && m_text.size() <= RichText::ParagraphCharacterLimit && fontsWithin();
+        using enum RichText::Limit;
+        return within(Characters, m_characters <= RichText::CharacterLimit)
+               && within(FormatRuns, m_runs <= RichText::FormatRunLimit)
+               && within(ParagraphCharacters, m_text.size() <= RichText::ParagraphCharacterLimit)
+               && within(Fonts, fontsWithin());
+    }
+
+    // Whether the limit holds; the first one that does not is kept.
+    bool within(RichText::Limit limit, bool holds)
+    {
+        if (!holds && m_passed == RichText::Limit::None)
+            m_passed = limit;
+        return holds;
     }
 
     bool fontsWithin() const { return m_seenFonts.size() <= std::size_t(RichText::FontLimit); }
@@ -817,6 +833,7 @@ private:
     std::unordered_set<const FontMeasure *> m_seenFonts;
     qsizetype m_word = 0;
     bool m_longWord = false;
+    RichText::Limit m_passed = RichText::Limit::None;
 };
 
 class Reader
@@ -832,6 +849,8 @@ public:
 
     // The document's height as reckoned by the budget.
     double height() const { return m_budget.height(); }
+    // The limit that stopped the reading.
+    RichText::Limit passed() const { return m_passed != RichText::Limit::None ? m_passed : m_budget.passed(); }
 
     // False when the document would pass a limit; it then holds what was
     // read before.
@@ -1414,7 +1433,7 @@ private:
         case Dest::ListText:
             m_listText += s;
             if (m_listText.size() > RichText::ParagraphCharacterLimit)
-                overLimit();
+                overLimit(RichText::Limit::ParagraphCharacters);
             break;
         case Dest::Pn:
             break;
@@ -1595,8 +1614,11 @@ private:
             endParagraph();
     }
 
-    void overLimit()
+    // The budget keeps the limit it found passed; another is given here.
+    void overLimit(RichText::Limit limit = RichText::Limit::None)
     {
+        if (!m_overLimit)
+            m_passed = limit;
         m_overLimit = true;
         m_done = true;
     }
@@ -1706,6 +1728,7 @@ private:
     QTextList *m_list = nullptr;
     Budget m_budget;
     bool m_overLimit = false;
+    RichText::Limit m_passed = RichText::Limit::None;
 
     CharProps m_lastProps;
     QTextCharFormat m_lastFormat;
@@ -1716,9 +1739,10 @@ private:
 // as QTextDocument splits plain text at each. Control characters (but the
 // tab), object and frame markers carry no text and are left out, as in
 // RTF; half a surrogate pair becomes the replacement character. Nothing
-// when the text, in the font, passes a limit; else the text and its
-// height.
-std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, const QFont &font)
+// when the text, in the font, passes a limit (that limit in `passed`); else
+// the text and its height.
+std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, const QFont &font,
+                                                    RichText::Limit *passed)
 {
     const QString decoded = TextFile::decode(bytes);
     QString text;
@@ -1740,8 +1764,10 @@ std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, con
         if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
             if (c == u'\r' && i + 1 < n && decoded.at(i + 1) == u'\n')
                 ++i;
-            if (!endLine())
+            if (!endLine()) {
+                *passed = budget.passed();
                 return std::nullopt;
+            }
             text += u'\n';
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
             text += decoded.at(i);
@@ -1751,11 +1777,15 @@ std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, con
         } else if ((c >= 0x20 || c == u'\t') && !isNoText(c)) {
             text += QChar(c);
         }
-        if (text.size() - lineStart > RichText::ParagraphCharacterLimit)
+        if (text.size() - lineStart > RichText::ParagraphCharacterLimit) {
+            *passed = RichText::Limit::ParagraphCharacters;
             return std::nullopt;
+        }
     }
-    if (!endLine())
+    if (!endLine()) {
+        *passed = budget.passed();
         return std::nullopt;
+    }
     return std::pair(text, budget.height());
 }
 
@@ -1763,15 +1793,16 @@ std::optional<std::pair<QString, double>> plainText(const QByteArray &bytes, con
 
 namespace RichText {
 
-bool read(QTextDocument *document, const QByteArray &bytes, double *height)
+bool read(QTextDocument *document, const QByteArray &bytes, double *height, Limit *passed)
 {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     bool whole = true;
     double reckoned = 0;
+    Limit limit = Limit::None;
     fontMeasures().trim();
     if (!bytes.startsWith("{\\rtf")) {
-        const auto text = plainText(bytes, document->defaultFont());
+        const auto text = plainText(bytes, document->defaultFont(), &limit);
         whole = text.has_value();
         document->setPlainText(whole ? text->first : QString());
         reckoned = whole ? text->second : 0;
@@ -1782,12 +1813,15 @@ bool read(QTextDocument *document, const QByteArray &bytes, double *height)
         Reader reader(document, bytes);
         whole = reader.run();
         reckoned = reader.height();
+        limit = reader.passed();
         edit.endEditBlock();
         if (!whole)
             document->clear();
     }
     if (height)
         *height = whole ? reckoned : 0;
+    if (passed)
+        *passed = whole ? Limit::None : limit;
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
     return whole;

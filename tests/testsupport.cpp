@@ -1,11 +1,18 @@
 #include "testsupport.h"
 
 #include "platform/messages.h"
+#include "platform/richedit.h"
+#include "platform/richtext.h"
 #include "platform/systemclock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextDocument>
 
 #include <cerrno>
 #include <cstdlib>
@@ -146,12 +153,134 @@ HangGuard::~HangGuard()
     ::alarm(0);
 }
 
-MessageRecorder::MessageRecorder()
+namespace {
+MessageRecorder *currentRecorder = nullptr;
+}
+
+MessageRecorder::MessageRecorder() : m_previous(currentRecorder)
 {
+    currentRecorder = this;
     Messages::setHandler([this](const QString &text) { messages.append(text); });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    Messages::setHandler({});
+    currentRecorder = m_previous;
+    if (m_previous)
+        Messages::setHandler([previous = m_previous](const QString &text) { previous->messages.append(text); });
+    else
+        Messages::setHandler({});
+}
+
+void addRichTextLimitRows()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("stepText");
+    QTest::addColumn<QString>("stepHtml");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("beyond");
+    using namespace RichText;
+    const auto rtf = [](const QByteArray &body) { return "{\\rtf1 " + body + "}"; };
+    // Words of nine letters and a blank.
+    const auto words = [](int characters) { return QByteArray("abcdefghi ").repeated(characters / 10); };
+    // As many 72-point paragraphs as the height holds, as the reader
+    // reckons it: each as high as the first. In a font of their own, so
+    // that the editor's font makes them no lower.
+    const QByteArray big = "{\\fonttbl{\\f0 Arial;}}\\f0\\fs144 ";
+    const auto reckoned = [](const QByteArray &bytes) {
+        QTextDocument document;
+        double height = 0;
+        return RichText::read(&document, bytes, &height) ? height : -1;
+    };
+    const double one = reckoned("{\\rtf1 " + big + "\\par }");
+    const double each = reckoned("{\\rtf1 " + big + "\\par \\par }") - one;
+    const int bigParagraphs = int((HeightLimit - (one - each)) / each);
+    // A letter in each size from the smallest.
+    QByteArray sizes;
+    for (int size = 1; size <= FontLimit; ++size)
+        sizes += "{\\fs" + QByteArray::number(size) + " x}";
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+        QString html;
+        Limit limit;
+    };
+    const Row rows[] = {
+        {"paragraphs", rtf(QByteArray("\\par ").repeated(ParagraphLimit)), "\n", {}, Limit::Paragraphs},
+        // In the smallest size, within the height.
+        {"characters",
+         rtf("\\fs2 " + words(ParagraphCharacterLimit).append("\\par ").repeated(CharacterLimit / ParagraphCharacterLimit)),
+         "\nx", {}, Limit::Characters},
+        {"characters of a paragraph", rtf(words(ParagraphCharacterLimit)), "x", {}, Limit::ParagraphCharacters},
+        {"a word", rtf(QByteArray(WordLimit, 'x')), "x", {}, Limit::Word},
+        {"changes of format", rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)),
+         {}, "<b>z</b>", Limit::FormatRuns},
+        {"fonts", rtf(sizes), {}, "<span style=\"font-size:600pt\">x</span>", Limit::Fonts},
+        // The last paragraph made taller.
+        {"72-point paragraphs", rtf(big + QByteArray("\\par ").repeated(bigParagraphs)), {},
+         "<span style=\"font-size:200pt\">x</span>", Limit::Height},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("%s, at the limit", row.name) << row.bytes << row.text << row.html << int(Limit::None) << false;
+        QTest::addRow("%s, just beyond", row.name) << row.bytes << row.text << row.html << int(row.limit) << true;
+    }
+}
+
+void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<void()> &save)
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, stepText);
+    QFETCH(QString, stepHtml);
+    QFETCH(int, limit);
+    QFETCH(bool, beyond);
+    QTextDocument *document = RichEdit::newDocument(editor);
+    QVERIFY(RichText::read(document, bytes));
+    RichEdit::setDocument(editor, document);
+    QVERIFY(!QFileInfo::exists(path));
+    if (beyond) {
+        const QString rule = RichText::limitText(RichText::Limit(limit));
+        const QString before = editor->toPlainText();
+        auto *step = new QMimeData;
+        if (stepHtml.isEmpty())
+            step->setText(stepText);
+        else
+            step->setHtml(stepHtml);
+        QApplication::clipboard()->setMimeData(step);
+        editor->moveCursor(QTextCursor::End);
+        {
+            MessageRecorder recorder;
+            editor->paste();
+            QCOMPARE(recorder.messages, QStringList{"Teksten kan ikke sættes ind: " + rule + '.'});
+        }
+        QCOMPARE(editor->toPlainText(), before);
+        // Typed instead: the save refuses it.
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        if (stepHtml.isEmpty())
+            end.insertText(stepText);
+        else
+            end.insertHtml(stepHtml);
+        const QString typed = editor->toPlainText();
+        {
+            MessageRecorder recorder;
+            save();
+            QCOMPARE(recorder.messages,
+                     QStringList{"Filen \"" + QDir::toNativeSeparators(path) + "\" kunne ikke gemmes: " + rule + '.'});
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(editor->toPlainText(), typed);
+        QVERIFY(editor->document()->isModified());
+    } else {
+        {
+            MessageRecorder recorder;
+            save();
+            QCOMPARE(recorder.messages, QStringList{});
+        }
+        QTextDocument back;
+        back.setDefaultFont(editor->document()->defaultFont());
+        QVERIFY(RichText::load(&back, path));
+        QCOMPARE(RichText::write(&back), RichText::write(editor->document()));
+    }
 }

@@ -476,6 +476,21 @@ private Q_SLOTS:
         QCOMPARE(f->EditOverskrift->text(), QString("Møde"));
     }
 
+    // Nothing is saved that cannot be opened again, nor pasted: the alarm
+    // is not saved either.
+    void savesOnlyWhatOpensAgain_data() { addRichTextLimitRows(); }
+    void savesOnlyWhatOpensAgain()
+    {
+        Tegenskabsform *f = egenskabsform;
+        f->EditTime->setText("6");
+        f->EditMinut->setText("45");
+        f->EditOverskrift->setText("Grænse");
+        const QString name = "0000-00-00-06-45.txt";
+        saveLimitRow(f->alarmMemoNy, mainform->alarmTekster + name, [f] { f->gemAlarm(); });
+        QFETCH(bool, beyond);
+        QCOMPARE(QFileInfo::exists(mainform->alarmDir + name), !beyond);
+    }
+
     void aWrongFieldSavesNothing()
     {
         Tegenskabsform *f = egenskabsform;
