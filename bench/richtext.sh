@@ -8,7 +8,8 @@
 # calendar editor, "Rediger" and the document viewer. Beside each, the RTF
 # reader alone on the file. The place "indsaet" times instead a letter
 # pasted at the end of the document in the calendar editor.
-#   bench/richtext.sh [kinds, default "tekst par ord ord1000 ord4000 ord10000 linjer stor format linjeskift afsnitstegn"]
+#   bench/richtext.sh [kinds, default "tekst par ord ord1000 ord4000 ord10000 linjer stor format
+#                      linjeskift afsnitstegn"]
 #                     [places, default "kalender rediger viser"]
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib.sh"

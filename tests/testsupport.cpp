@@ -199,6 +199,15 @@ void addRichTextLimitRows()
     QByteArray sizes;
     for (int size = 1; size <= FontLimit; ++size)
         sizes += "{\\fs" + QByteArray::number(size) + " x}";
+    // Letters written in nine bytes each (U+A733, "\\u-22733?"), in the
+    // smallest size and in words of the longest, to within 2,000 bytes of
+    // the file's limit: fewer than the step adds, a paragraph of them.
+    const QByteArray letter = "\\u-22733?";
+    const QByteArray word = letter.repeated(WordLimit - 1) + ' ';
+    const QByteArray paragraph = "\\par " + word.repeated(ParagraphCharacterLimit / WordLimit);
+    const qint64 target = FileLimit - 2000;
+    const QByteArray first = letter.repeated(target % paragraph.size() / letter.size());
+    const QByteArray large = "\\fs2 " + first + paragraph.repeated(target / paragraph.size());
     struct Row
     {
         const char *name;
@@ -211,14 +220,17 @@ void addRichTextLimitRows()
         {"paragraphs", rtf(QByteArray("\\par ").repeated(ParagraphLimit)), "\n", {}, Limit::Paragraphs},
         // In the smallest size, within the height.
         {"characters",
-         rtf("\\fs2 " + words(ParagraphCharacterLimit).append("\\par ").repeated(CharacterLimit / ParagraphCharacterLimit)),
-         "\nx", {}, Limit::Characters},
+         rtf("\\fs2 "
+             + words(ParagraphCharacterLimit).append("\\par ").repeated(CharacterLimit / ParagraphCharacterLimit)),
+         "x\n", {}, Limit::Characters},
         {"characters of a paragraph", rtf(words(ParagraphCharacterLimit)), "x", {}, Limit::ParagraphCharacters},
         {"a word", rtf(QByteArray(WordLimit, 'x')), "x", {}, Limit::Word},
-        {"changes of format", rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)),
-         {}, "<b>z</b>", Limit::FormatRuns},
+        {"changes of format",
+         rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)), {}, "<i>z</i>",
+         Limit::FormatRuns},
         {"fonts", rtf(sizes), {}, "<span style=\"font-size:600pt\">x</span>", Limit::Fonts},
-        // The last paragraph made taller.
+        {"bytes of the file", rtf(large), QString(2000 / 9 + 1, QChar(0xA733)) + '\n', {}, Limit::FileSize},
+        // The first paragraph made taller.
         {"72-point paragraphs", rtf(big + QByteArray("\\par ").repeated(bigParagraphs)), {},
          "<span style=\"font-size:200pt\">x</span>", Limit::Height},
     };
@@ -248,7 +260,6 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
         else
             step->setHtml(stepHtml);
         QApplication::clipboard()->setMimeData(step);
-        editor->moveCursor(QTextCursor::End);
         {
             MessageRecorder recorder;
             editor->paste();
@@ -256,12 +267,11 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
         }
         QCOMPARE(editor->toPlainText(), before);
         // Typed instead: the save refuses it.
-        QTextCursor end(editor->document());
-        end.movePosition(QTextCursor::End);
+        QTextCursor start(editor->document());
         if (stepHtml.isEmpty())
-            end.insertText(stepText);
+            start.insertText(stepText);
         else
-            end.insertHtml(stepHtml);
+            start.insertHtml(stepHtml);
         const QString typed = editor->toPlainText();
         {
             MessageRecorder recorder;

@@ -61,8 +61,8 @@ public:
 // just beyond it, for the tables of the editors that save rich text: the
 // rows "<limit>, at the limit" and "<limit>, just beyond", with the columns
 // "bytes" (RTF of the document at the limit), "stepText" and "stepHtml"
-// (what takes it beyond, added at its end: as the clipboard holds it, plain
-// text or HTML), "limit" (the RichText::Limit the step passes, as an int)
+// (what takes it beyond, added at its start, where the editor's cursor
+// stands: as the clipboard holds it, plain text or HTML), "limit" (the RichText::Limit the step passes, as an int)
 // and "beyond" (whether the row takes the step).
 void addRichTextLimitRows();
 // A row of that table in an editor that saves rich text: the document at

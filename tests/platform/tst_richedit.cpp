@@ -3,6 +3,8 @@
 #include "platform/richedit.h"
 #include "platform/richtext.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -127,6 +129,91 @@ private Q_SLOTS:
         QCOMPARE(error, "Filen \"" + path + "\" kunne ikke læses.");
         QCOMPARE(editor.document(), document);
         QCOMPARE(editor.toPlainText(), QString("før"));
+    }
+
+    // Within the limits a paste inserts what QTextEdit's paste inserts, in
+    // the same format, over the same selection.
+    void pastesAsQTextEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<bool>("selection");
+        for (const bool selection : {false, true}) {
+            const char *where = selection ? "over a selection" : "at the cursor";
+            QTest::addRow("plain text, %s", where) << "Kaffe\nog\tkage" << QString() << true << selection;
+            QTest::addRow("HTML, %s", where)
+                << "Kaffe"
+                << "<p><b>Kaffe</b> og <span style=\"font-size:20pt;color:#ff0000\">kage</span></p><ul><li>x</li></ul>"
+                << true << selection;
+            QTest::addRow("HTML to an editor without rich text, %s", where)
+                << "Kaffe og kage" << "<b>Kaffe</b> og kage" << false << selection;
+        }
+    }
+    void pastesAsQTextEdit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        QFETCH(bool, rich);
+        QFETCH(bool, selection);
+        TRichEdit ours;
+        QTextEdit qts;
+        for (QTextEdit *editor : {static_cast<QTextEdit *>(&ours), &qts}) {
+            editor->setAcceptRichText(rich);
+            formatAll(*editor);
+            if (selection) {
+                QTextCursor cursor = editor->textCursor();
+                cursor.setPosition(2);
+                cursor.setPosition(6, QTextCursor::KeepAnchor);
+                editor->setTextCursor(cursor);
+            }
+            auto *source = new QMimeData;
+            source->setText(text);
+            if (!html.isNull())
+                source->setHtml(html);
+            QApplication::clipboard()->setMimeData(source);
+            editor->paste();
+        }
+        QCOMPARE(RichText::write(ours.document()), RichText::write(qts.document()));
+        QCOMPARE(ours.textCursor().position(), qts.textCursor().position());
+    }
+
+    // A paste past a limit is refused, one within taken, wherever the
+    // cursor stands: a word at its limit, a letter pasted into it.
+    void pasteAtTheLimit_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("taken");
+        const int end = RichText::WordLimit;
+        QTest::newRow("at the end") << end << end << "y" << false;
+        QTest::newRow("at the start") << 0 << 0 << "y" << false;
+        QTest::newRow("over a letter") << end - 1 << end << "y" << true;
+        QTest::newRow("over two letters, three") << 1 << 3 << "yyy" << false;
+        QTest::newRow("after a blank") << end << end << " y" << true;
+        QTest::newRow("nothing") << end << end << "" << true;
+    }
+    void pasteAtTheLimit()
+    {
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, pasted);
+        QFETCH(bool, taken);
+        TRichEdit editor;
+        const QString word(RichText::WordLimit, u'x');
+        editor.setPlainText(word);
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        QApplication::clipboard()->setText(pasted);
+        MessageRecorder messages;
+        editor.paste();
+        const QString after = QString(word).replace(std::min(anchor, position), std::abs(position - anchor), pasted);
+        QCOMPARE(editor.toPlainText(), taken ? after : word);
+        const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
     }
 };
 

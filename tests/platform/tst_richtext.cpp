@@ -367,8 +367,8 @@ void randomDocument(QRandomGenerator &random, QTextDocument *document)
         if (kind == 2) {
             cursor.insertText(QStringLiteral(" ") + QString(length, u'w') + u' ');
         } else {
-            const int room = length - (cursor.position() - cursor.block().position());
-            cursor.insertText(QStringLiteral("ord ").repeated(std::max(0, room) / 4) + QString(std::max(0, room) % 4, u'x'));
+            const int room = std::max(0, length - (cursor.position() - cursor.block().position()));
+            cursor.insertText(QStringLiteral("ord ").repeated(room / 4) + QString(room % 4, u'x'));
         }
     }
 }
