@@ -59,8 +59,8 @@ inline constexpr double ViewerIndent = 8;
 inline constexpr qint64 MeasureLimit = 100'000;
 inline constexpr int FontLimit = 1'000;
 
-// The limit a document passes, the first one the reader meets; FileSize
-// is FileLimit below, met only by load().
+// The limit a document passes, the first one the reader meets; FileSize is
+// FileLimit below, which read() leaves to load() and save().
 enum class Limit : quint8 {
     None,
     Paragraphs,

@@ -4,6 +4,7 @@
 #include "platform/richtext.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
@@ -212,6 +213,40 @@ private Q_SLOTS:
         editor.paste();
         const QString after = QString(word).replace(std::min(anchor, position), std::abs(position - anchor), pasted);
         QCOMPARE(editor.toPlainText(), taken ? after : word);
+        const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
+    }
+
+    // A drop from elsewhere is a paste where it falls.
+    void dropAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("into the word") << "y" << false;
+        QTest::newRow("a word of its own") << "y " << true;
+    }
+    void dropAtTheLimit()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(bool, taken);
+        TRichEdit editor;
+        editor.resize(300, 200);
+        editor.show();
+        const QString word(RichText::WordLimit, u'x');
+        editor.setPlainText(word);
+        QMimeData source;
+        source.setText(dropped);
+        const QPoint at = editor.cursorRect(QTextCursor(editor.document())).center();
+        MessageRecorder messages;
+        QDragEnterEvent enter(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        const QString text = editor.toPlainText();
+        QCOMPARE(QString(text).remove(dropped), word);
+        QCOMPARE(text.size(), word.size() + (taken ? dropped.size() : 0));
         const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
         QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
     }
