@@ -62,8 +62,9 @@ public:
 // rows "<limit>, at the limit" and "<limit>, just beyond", with the columns
 // "bytes" (RTF of the document at the limit), "stepText" and "stepHtml"
 // (what takes it beyond, added at its start, where the editor's cursor
-// stands: as the clipboard holds it, plain text or HTML), "limit" (the RichText::Limit the step passes, as an int)
-// and "beyond" (whether the row takes the step).
+// stands: as the clipboard holds it, plain text or HTML), "limit" (the
+// RichText::Limit the step passes, as an int) and "beyond" (whether the row
+// takes the step). The file's own limit is met to within 2,000 bytes.
 void addRichTextLimitRows();
 // A row of that table in an editor that saves rich text: the document at
 // the limit put in the editor; beyond it, the step pasted is refused with
