@@ -16,10 +16,13 @@
 namespace {
 
 // What an editor inserts from the clipboard or a drop, as QTextEdit does:
-// rich text where the editor takes it, else the plain text; nothing when
-// there is neither.
+// Markdown when it comes first, rich text where the editor takes it, else
+// the plain text; nothing when there is none of them.
 std::optional<QTextDocumentFragment> insertedFragment(const QMimeData *source, bool rich, const QTextDocument *document)
 {
+    const QString markdown = QStringLiteral("text/markdown");
+    if (const QStringList formats = source->formats(); !formats.isEmpty() && formats.first() == markdown)
+        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown)));
     if (rich && source->hasFormat(QStringLiteral("application/x-qrichtext")))
         return QTextDocumentFragment::fromHtml(
             QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")

@@ -13,8 +13,8 @@ class QTextDocument;
 // A rich-text editor whose document can always be saved: a paste or a drop
 // that would make the document pass one of RichText's limits is refused
 // with a message naming the limit, and the text stays as it was. The text
-// is taken as QTextEdit takes it (rich text where the editor accepts it,
-// else plain), tried first on a copy of the document at the same place, and
+// is taken as QTextEdit takes it (Markdown when it comes first, rich text
+// where the editor accepts it, else plain), tried first on a copy of the document at the same place, and
 // the copy read back as a saved file is read. A move within the editor is
 // not refused, as its text has already left its place.
 class TRichEdit : public QTextEdit

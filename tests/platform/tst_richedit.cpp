@@ -132,23 +132,28 @@ private Q_SLOTS:
         QCOMPARE(editor.toPlainText(), QString("før"));
     }
 
-    // Within the limits a paste inserts what QTextEdit's paste inserts, in
-    // the same format, over the same selection.
+    // Within the limits a paste inserts what QTextEdit's paste inserts, of
+    // the same kind of text, in the same format, over the same selection.
     void pastesAsQTextEdit_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("html");
         QTest::addColumn<bool>("rich");
         QTest::addColumn<bool>("selection");
+        QTest::addColumn<QByteArray>("markdown");
         for (const bool selection : {false, true}) {
             const char *where = selection ? "over a selection" : "at the cursor";
-            QTest::addRow("plain text, %s", where) << "Kaffe\nog\tkage" << QString() << true << selection;
+            QTest::addRow("plain text, %s", where) << "Kaffe\nog\tkage" << QString() << true << selection
+                                                   << QByteArray();
             QTest::addRow("HTML, %s", where)
                 << "Kaffe"
                 << "<p><b>Kaffe</b> og <span style=\"font-size:20pt;color:#ff0000\">kage</span></p><ul><li>x</li></ul>"
-                << true << selection;
+                << true << selection << QByteArray();
             QTest::addRow("HTML to an editor without rich text, %s", where)
-                << "Kaffe og kage" << "<b>Kaffe</b> og kage" << false << selection;
+                << "Kaffe og kage" << "<b>Kaffe</b> og kage" << false << selection << QByteArray();
+            for (const bool rich : {true, false})
+                QTest::addRow("Markdown first, %s, rich text %s", where, rich ? "taken" : "not taken")
+                    << "Kaffe" << "<i>Kaffe</i>" << rich << selection << QByteArray("**Kaffe** og *kage*");
         }
     }
     void pastesAsQTextEdit()
@@ -157,6 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(bool, rich);
         QFETCH(bool, selection);
+        QFETCH(QByteArray, markdown);
         TRichEdit ours;
         QTextEdit qts;
         for (QTextEdit *editor : {static_cast<QTextEdit *>(&ours), &qts}) {
@@ -169,6 +175,8 @@ private Q_SLOTS:
                 editor->setTextCursor(cursor);
             }
             auto *source = new QMimeData;
+            if (!markdown.isEmpty())
+                source->setData(QStringLiteral("text/markdown"), markdown);
             source->setText(text);
             if (!html.isNull())
                 source->setHtml(html);
