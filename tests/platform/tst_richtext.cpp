@@ -1064,13 +1064,19 @@ private Q_SLOTS:
     }
 
     // A document whose measuring outlasts the time limit is refused, and
-    // the document left empty: here a limit that has passed already.
+    // the document left empty: here a limit that has passed already. The
+    // time limit is named as such, apart from the wall.
     void measuringPastTheTimeLimit()
     {
         QTextDocument doc;
-        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0}));
+        RichText::Limit passed = RichText::Limit::None;
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0, .prepare = {}}, &passed));
         QVERIFY(doc.isEmpty());
-        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}"));
+        QCOMPARE(passed, RichText::Limit::Time);
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.wall = 1, .prepare = {}}, &passed));
+        QCOMPARE(passed, RichText::Limit::Height);
+        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {}, &passed));
+        QCOMPARE(passed, RichText::Limit::None);
         QCOMPARE(doc.toPlainText(), QString("Vand"));
     }
 
