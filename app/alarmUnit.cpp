@@ -59,6 +59,18 @@ bool Talarmform::gemOpt(QString *error)
     return WindowGeometry::writeIntegers(optFilnavn, {r.top(), r.left(), r.width(), r.height()}, error);
 }
 
+std::function<void(QTextDocument *)> Talarmform::indryk(qreal dpi)
+{
+    const qreal indent = 6.0 * dpi / 72.0;
+    return [indent](QTextDocument *document) {
+        QTextCursor alt(document);
+        alt.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        alt.mergeBlockFormat(format);
+    };
+}
+
 bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
 {
     // The title is the window's from its first frame on.
@@ -70,16 +82,7 @@ bool Talarmform::showAlarm(const QString &aCaption, const QString &aFilename)
     // colours: nothing of a countdown's text or an earlier message stays.
     Memo->setFont(m_tekstFont);
     Memo->setPalette(m_tekstPalette);
-    const qreal indent = 6.0 * Memo->logicalDpiX() / 72.0;
-    const auto indryk = [indent](QTextDocument *document) {
-        // Every paragraph's first line indented by 6 points.
-        QTextCursor alt(document);
-        alt.select(QTextCursor::Document);
-        QTextBlockFormat format;
-        format.setTextIndent(indent);
-        alt.mergeBlockFormat(format);
-    };
-    if (!RichEdit::load(Memo, aFilename, nullptr, indryk)) {
+    if (!RichEdit::load(Memo, aFilename, nullptr, indryk(Memo->logicalDpiX()))) {
         ShowMessage(QStringLiteral(" Der er opstået en fejl. \r Der kan være en fil, der ikke blev fundet. "));
         close();
         return false;

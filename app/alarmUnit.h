@@ -7,6 +7,10 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <functional>
+
+class QTextDocument;
+
 // The alarm window: the title and message of a fired alarm, with one
 // button "Luk". It stays on top and is not modal, so the clocks go on
 // behind it; closing it only hides it.
@@ -16,6 +20,10 @@ class Talarmform : public QWidget, public Ui::Talarmform
 
 public:
     explicit Talarmform(QWidget *parent = nullptr);
+
+    // The window's own indent, given to each message it shows: every
+    // paragraph's first line 6 points in, at `dpi` dots per inch.
+    static std::function<void(QTextDocument *)> indryk(qreal dpi);
 
     // Shows the window with aCaption as its title and the rich text of the
     // file aFilename as its message; true then. A file that cannot be read

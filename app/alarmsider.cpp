@@ -3,6 +3,7 @@
 
 #include "egenskabsformUnit.h"
 
+#include "alarmUnit.h"
 #include "formatpanel.h"
 #include "richeditactions.h"
 #include "Spm.h"
@@ -156,6 +157,8 @@ void Tegenskabsform::setupAlarmsider()
     connect(EditGentagelse, &QLineEdit::textChanged, this, &Tegenskabsform::EditGentagelseChange);
     connect(EditOverskrift, &QLineEdit::textChanged, this, &Tegenskabsform::EditOverskriftChange);
     connect(alarmMemoNy, &QTextEdit::textChanged, this, &Tegenskabsform::alarmMemoNyChange);
+    // An alarm's text saved here is shown here and in the alarm window.
+    alarmMemoNy->setGates({RichText::Gate{}, RichText::Gate{.prepare = Talarmform::indryk(alarmMemoNy->logicalDpiX())}});
     connect(cbLydfiler, &QComboBox::activated, this, &Tegenskabsform::cbLydfilerChange);
     connect(sbDagsDato, &QToolButton::clicked, this, &Tegenskabsform::sbDagsDatoClick);
     connect(sbSide4Play, &QToolButton::clicked, this, &Tegenskabsform::sbSide4PlayClick);

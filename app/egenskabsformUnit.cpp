@@ -538,7 +538,7 @@ void Tegenskabsform::gemAlarm()
         }
         gammelTekst = *bytes;
     }
-    if (!RichText::save(alarmMemoNy->document(), stier->tekstfilnavn, &error)) {
+    if (!RichText::save(alarmMemoNy->document(), stier->tekstfilnavn, &error, alarmMemoNy->gates())) {
         ShowMessage(error);
         return;
     }

@@ -87,6 +87,8 @@ TKalenderside::TKalenderside(Tegenskabsform *form) : QObject(form), f(form)
 
     f->kTekst->setFont(Fonts::pixelFont(QStringLiteral("Courier New"), 13));
     connect(f->kTekst, &QTextEdit::textChanged, this, &TKalenderside::kTekstChange);
+    // A document saved here is shown here and in the document viewer.
+    f->kTekst->setGates({RichText::Gate{}, RichText::Gate{.prepare = Ttekstform::indryk}});
 
     connect(f->kDagbogKnap, &QToolButton::clicked, this, &TKalenderside::kDagbogKnapClick);
     connect(f->kDatoKnap, &QToolButton::clicked, this, &TKalenderside::kDatoKnapClick);
@@ -392,7 +394,7 @@ void TKalenderside::aGemRtfExecute()
             return;
     }
     QString error;
-    if (!RichText::save(f->kTekst->document(), Filnavn, &error)) {
+    if (!RichText::save(f->kTekst->document(), Filnavn, &error, f->kTekst->gates())) {
         ShowMessage(error);
         return;
     }

@@ -18,12 +18,7 @@
 
 Ttekstform *tekstform = nullptr;
 
-namespace {
-
-// The viewer's own indent: the first line of every paragraph 6 points
-// (8 pixels) in, its later lines keeping their place relative to it. Only
-// what the window shows changes.
-void indryk(QTextDocument *document)
+void Ttekstform::indryk(QTextDocument *document)
 {
     constexpr qreal foersteLinie = 8;
     QTextCursor cursor(document);
@@ -36,8 +31,6 @@ void indryk(QTextDocument *document)
     }
     cursor.endEditBlock();
 }
-
-} // namespace
 
 Ttekstform::Ttekstform(QWidget *parent) : QWidget(parent)
 {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAction;
+class QTextDocument;
 
 // The document viewer: one calendar document of the date chosen on the
 // properties window's page "Kalender", read-only, with buttons to the
@@ -16,6 +17,12 @@ class Ttekstform : public QWidget, public Ui::Ttekstform
 
 public:
     explicit Ttekstform(QWidget *parent = nullptr);
+
+    // The viewer's own indent, given to each document it shows: the first
+    // line of every paragraph 6 points (8 pixels) in, its later lines
+    // keeping their place relative to it. Only what the window shows
+    // changes.
+    static void indryk(QTextDocument *document);
 
     // Writes the window geometry file; false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);

@@ -3,18 +3,23 @@
 // viewer. Beside it, in the same run, the same file read by the RTF reader
 // alone into a document no editor shows.
 //   kronu_richtext_bench make <folder>        writes the documents: ordinary
-//       text (tekst), paragraph marks (par), one word (ord), plain text of
-//       empty lines (linjer), letters of the largest size (stor), a change
-//       of format at every letter (format), forced line breaks (linjeskift)
-//       plain text of paragraph separators (afsnitstegn) and 100,000
-//       bulleted paragraphs (punkter), of 0.5, 1, 4, 10, 20 and 32 MB
-//   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser
+//       text (tekst), paragraph marks (par), one word (ord), words of
+//       1,000, 4,000 and 10,000 letters in full paragraphs, up to the
+//       characters a document may hold (ord1000, ord4000, ord10000), plain
+//       text of empty lines (linjer), letters of the largest size (stor), a
+//       change of format at every letter (format), forced line breaks
+//       (linjeskift), plain text of paragraph separators (afsnitstegn) and
+//       100,000 bulleted paragraphs (punkter), of 0.5, 1, 4, 10, 20 and
+//       32 MB
+//   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser,
+//       indsaet (the calendar editor, then a letter pasted at the end)
 // Prints one line: whether the document was read or refused, the seconds
 // until the operation returned with the document shown, the seconds until
 // it was laid out to its end, the longest time the event loop stood still
 // meanwhile (a 20 ms timer standing in for the clock's hands), the
-// process's peak memory and the reader's time alone. bench/richtext.sh runs
-// it over every kind, size and place.
+// process's peak memory and the reader's time alone; for indsaet, the
+// seconds the paste took. bench/richtext.sh runs it over every kind, size
+// and place.
 
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
@@ -30,6 +35,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,6 +91,17 @@ QByteArray document(const QByteArray &kind, qint64 size)
         return "{\\rtf1 " + QByteArray("\\par\r\n").repeated((size - 8) / 6) + "}";
     if (kind == "ord")
         return "{\\rtf1 " + QByteArray(size - 8, 'x') + "}";
+    // Words of as many letters as the kind says ("ord1000"), a blank
+    // between, in paragraphs of the most characters a paragraph may hold,
+    // up to the most characters a document may hold.
+    if (kind.startsWith("ord")) {
+        const QByteArray word = QByteArray(kind.mid(3).toInt(), 'x') + ' ';
+        const QByteArray paragraph = word.repeated(RichText::ParagraphCharacterLimit / word.size() + 1)
+                                         .left(RichText::ParagraphCharacterLimit)
+                                     + "\\par\r\n";
+        const qint64 most = RichText::CharacterLimit / RichText::ParagraphCharacterLimit;
+        return "{\\rtf1 " + paragraph.repeated(std::clamp<qint64>((size - 8) / paragraph.size(), 1, most)) + "}";
+    }
     // The largest size there is, a letter a paragraph.
     if (kind == "stor")
         return "{\\rtf1\\fs3276 " + QByteArray("x\\par\r\n").repeated((size - 15) / 7) + "}";
@@ -96,7 +113,8 @@ QByteArray document(const QByteArray &kind, qint64 size)
     // Forced line breaks, paragraphs of 20,000 of them.
     if (kind == "linjeskift") {
         const QByteArray paragraph = QByteArray("\\line").repeated(20'000) + "\\par\r\n";
-        return "{\\rtf1 " + paragraph.repeated(std::max<qint64>(1, (size - 8) / paragraph.size())) + "}";
+        const qint64 most = RichText::CharacterLimit / RichText::ParagraphCharacterLimit;
+        return "{\\rtf1 " + paragraph.repeated(std::clamp<qint64>((size - 8) / paragraph.size(), 1, most)) + "}";
     }
     // As many bulleted paragraphs as a document may hold, one list, their
     // words making up the size.
@@ -135,8 +153,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "make") == 0) {
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        for (const char *kind :
-             {"tekst", "par", "ord", "linjer", "stor", "format", "linjeskift", "afsnitstegn", "punkter"})
+        for (const char *kind : {"tekst", "par", "ord", "ord1000", "ord4000", "ord10000", "linjer", "stor", "format",
+                                 "linjeskift", "afsnitstegn", "punkter"})
             for (const double mb : {0.5, 1.0, 4.0, 10.0, 20.0, 32.0}) {
                 QFile out(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/%1-%2.rtf").arg(kind).arg(mb));
                 // 32 MB is the file limit itself: the largest file read.
@@ -174,12 +192,14 @@ int main(int argc, char **argv)
     if (place != "viser")
         egenskabsform->show();
     egenskabsform->kalender->SetCalendarDate(QDate(2026, 3, 7));
-    if (place == "kalender" || place == "viser") {
+    // A paste is timed in the calendar editor once the document is shown.
+    const bool paste = place == "indsaet";
+    if (place == "kalender" || place == "viser" || paste) {
         if (!link(egenskabsform->Mappe() + QStringLiteral("/Dagbog.rtf")))
             return 1;
         egenskabsform->opstartIndexBox->SetItemIndex(3);
         egenskabsform->setMappe(false);
-        if (place == "kalender") {
+        if (place != "viser") {
             editor = egenskabsform->kTekst;
             egenskabsform->egenskabsBog->setCurrentWidget(egenskabsform->side5);
             open = [] {
@@ -238,6 +258,26 @@ int main(int argc, char **argv)
     RichText::load(&alone, source);
     const double reader = t.nsecsElapsed() / 1e9;
 
+    // The letter pasted at the end: the paste is tried on a copy first.
+    double pasted = 0;
+    bool taken = false;
+    if (paste && read) {
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        editor->moveCursor(QTextCursor::End);
+        const int before = editor->document()->characterCount();
+        t.restart();
+        editor->paste();
+        pasted = t.nsecsElapsed() / 1e9;
+        taken = editor->document()->characterCount() > before;
+    }
+    if (paste) {
+        std::printf("%-14s %-9s %-8s %8.2f\n", qPrintable(QFileInfo(source).completeBaseName()), place.constData(),
+                    !read ? "refused" : taken ? "pasted" : "kept out", pasted);
+        for (const QString &message : std::as_const(messages))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        DestroyForms();
+        return 0;
+    }
     std::printf("%-14s %-9s %-8s %8.2f %9.2f %9lld %8ld %8.2f\n", qPrintable(QFileInfo(source).completeBaseName()),
                 place.constData(), read ? "read" : "refused", shown, laid, longestStill, peak, reader);
     for (const QString &message : std::as_const(messages))

@@ -1,11 +1,105 @@
 #include "richedit.h"
+#include "messages.h"
 #include "richtext.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What an editor inserts from the clipboard or a drop, as QTextEdit does:
+// Markdown when it comes first, rich text where the editor takes it, else
+// the plain text; nothing when there is none of them.
+std::optional<QTextDocumentFragment> insertedFragment(const QMimeData *source, bool rich, const QTextDocument *document)
+{
+    const QString markdown = QStringLiteral("text/markdown");
+    if (const QStringList formats = source->formats(); !formats.isEmpty() && formats.first() == markdown)
+        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown)));
+    if (rich && source->hasFormat(QStringLiteral("application/x-qrichtext")))
+        return QTextDocumentFragment::fromHtml(
+            QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
+                + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
+            document);
+    if (rich && source->hasHtml())
+        return QTextDocumentFragment::fromHtml(source->html(), document);
+    if (const QString text = source->text(); !text.isNull())
+        return QTextDocumentFragment::fromPlainText(text);
+    return std::nullopt;
+}
+
+// A copy of the document, as QTextDocument::clone() makes it, without laying
+// out the document first, as clone() does to its end: within an edit block
+// a cursor leaves the layout alone.
+std::unique_ptr<QTextDocument> copyOf(QTextDocument *document)
+{
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(document->defaultFont());
+    copy->setIndentWidth(document->indentWidth());
+    copy->setDefaultTextOption(document->defaultTextOption());
+    QTextCursor to(copy.get());
+    if (document->isEmpty()) {
+        to.setBlockFormat(document->firstBlock().blockFormat());
+        to.setBlockCharFormat(document->firstBlock().charFormat());
+        return copy;
+    }
+    QTextCursor all(document);
+    all.beginEditBlock();
+    all.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment whole(all);
+    all.endEditBlock();
+    to.insertFragment(whole);
+    return copy;
+}
+
+} // namespace
+
+void TRichEdit::insertFromMimeData(const QMimeData *source)
+{
+    const auto fragment = source && !m_inner ? insertedFragment(source, acceptRichText(), document()) : std::nullopt;
+    if (!fragment) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    // Tried on a copy of the document, which no editor lays out.
+    const std::unique_ptr<QTextDocument> copy = copyOf(document());
+    QTextCursor there(copy.get());
+    there.setPosition(cursor.anchor());
+    there.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    // Plain text takes the format the cursor would type in.
+    if (!cursor.hasSelection())
+        there.setCharFormat(cursor.charFormat());
+    there.insertFragment(*fragment);
+    if (const RichText::Limit limit = RichText::limitPassed(copy.get(), nullptr, m_gates); limit != RichText::Limit::None) {
+        ShowMessage(QStringLiteral("Teksten kan ikke sættes ind: %1.").arg(RichText::limitText(limit)));
+        return;
+    }
+    cursor.insertFragment(*fragment);
+    setTextCursor(cursor);
+}
+
+void TRichEdit::setGates(std::vector<RichText::Gate> gates)
+{
+    m_gates = std::move(gates);
+}
+
+void TRichEdit::dropEvent(QDropEvent *event)
+{
+    m_inner = event->source() == this && event->dropAction() == Qt::MoveAction;
+    QTextEdit::dropEvent(event);
+    m_inner = false;
+}
 
 namespace RichEdit {
 

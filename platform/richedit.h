@@ -3,12 +3,46 @@
 // A rich-text editor's content replaced by a new document: a file read,
 // plain text or nothing.
 
+#include "richtext.h"
+
 #include <QString>
+#include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
 class QTextDocument;
-class QTextEdit;
+
+// A rich-text editor whose document can always be saved: a paste or a drop
+// that would make the document pass one of RichText's limits is refused
+// with a message naming the limit, and the text stays as it was. The text
+// is taken as QTextEdit takes it (Markdown when it comes first, rich text
+// where the editor accepts it, else plain), tried first on a copy of the
+// document at the same place, and the copy read back as a saved file is
+// read, through each of the editor's gates. A move within the editor is not
+// refused, as its text has already left its place.
+class TRichEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    using QTextEdit::QTextEdit;
+
+    // One gate for each editor and viewer that shows what this editor
+    // saves, each with that window's preparation: what is saved or pasted
+    // must pass every one, so that it opens again wherever it is shown. The
+    // editor's own, a gate without preparation, until set.
+    void setGates(std::vector<RichText::Gate> gates);
+    const std::vector<RichText::Gate> &gates() const { return m_gates; }
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    std::vector<RichText::Gate> m_gates{RichText::Gate{}};
+    bool m_inner = false; // a drop from the editor itself is under way
+};
 
 // Qt 6.4 lays out a document that an editor is given bit by bit while the
 // program goes on, but one changed in place within one edit block in one

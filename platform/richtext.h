@@ -5,6 +5,7 @@
 #include <QTextFormat>
 
 #include <functional>
+#include <vector>
 
 class QTextDocument;
 
@@ -36,8 +37,9 @@ inline constexpr int FormatRunLimit = 200'000;
 // Qt lays out a paragraph in one go, the program waiting meanwhile.
 inline constexpr int ParagraphCharacterLimit = 20'000;
 // The longest word: characters between two places where a line may break.
-// Qt lays out a longer one in time that grows with its square.
-inline constexpr int WordLimit = 1'000;
+// Qt lays out a longer one in time that grows with its square. Links
+// pasted from a browser reach a few thousand characters.
+inline constexpr int WordLimit = 10'000;
 // Qt 6.4 stops laying out a document taller than 8,388,607 pixels, and the
 // program with it. So a document is read only when Qt lays it out no taller
 // than HeightLimit in the narrowest editor, as measured with Qt's own layout
@@ -64,16 +66,34 @@ struct Gate
     std::function<void(QTextDocument *)> prepare;
 };
 
+// The limit a document passes, the first one the reader meets: Height when
+// the measurement passes the gate's wall, Time when it runs past the gate's
+// time. FileSize is FileLimit below, which read() leaves to load() and
+// save().
+enum class Limit : quint8 {
+    None,
+    Paragraphs,
+    Characters,
+    FormatRuns,
+    ParagraphCharacters,
+    Word,
+    Height,
+    Time,
+    Fonts,
+    FileSize,
+};
+
 // Replaces the document's content with the bytes read as RTF, or as plain
 // text when they do not begin with "{\rtf" (Windows-1252 unless a
 // byte-order mark says otherwise); text without a font of its own is laid
 // out in the document's default font, with the document's text option.
 // Damaged RTF keeps the text that could be read. The gate's preparation
 // then changes the document, and it is measured. False, with the document
-// left empty, when the document would pass a limit above; else its measured
-// height in `height`, if given. The undo history is cleared and the
-// document is left unmodified.
-bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr, const Gate &gate = {});
+// left empty, when the document would pass a limit above, and the limit in
+// `passed`, if given; else its measured height in `height`, if given. The
+// undo history is cleared and the document is left unmodified.
+bool read(QTextDocument *document, const QByteArray &bytes, double *height = nullptr, const Gate &gate = {},
+          Limit *passed = nullptr);
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and
 // any other as \uN? (two of them for a character beyond U+FFFF).
 QByteArray write(const QTextDocument *document);
@@ -81,10 +101,24 @@ QByteArray write(const QTextDocument *document);
 // The same on files; false (with a Danish message naming the file) when the
 // file cannot be read or written, or holds more than a document may. Only a
 // regular file of at most FileLimit bytes is read (links are followed);
-// writing is whole or not at all.
+// writing is whole or not at all. A document is saved only when load()
+// would read it back through every gate in `gates`, one for each editor
+// and viewer that will show it: the bytes written are first read as load()
+// reads them, once through each gate, and where they pass a limit nothing
+// is written and the message says which limit.
 inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
-bool load(QTextDocument *document, const QString &path, QString *error = nullptr, const Gate &gate = {});
-bool save(const QTextDocument *document, const QString &path, QString *error = nullptr);
+bool load(QTextDocument *document, const QString &path, QString *error = nullptr, const Gate &gate = {},
+          Limit *passed = nullptr);
+bool save(const QTextDocument *document, const QString &path, QString *error = nullptr,
+          const std::vector<Gate> &gates = {Gate{}});
+
+// The first limit the document, as written, passes when read back through
+// each gate in turn (None when every gate reads it whole); the bytes written
+// in `bytes`, if given.
+Limit limitPassed(const QTextDocument *document, QByteArray *bytes = nullptr, const std::vector<Gate> &gates = {Gate{}});
+// The rule a limit sets, in Danish, to follow a colon: "et afsnit må højst
+// have 20.000 tegn".
+QString limitText(Limit limit);
 
 // Indents and tab stops of a QTextDocument are in pixels at 96 per inch;
 // RTF counts twips, 1440 per inch.

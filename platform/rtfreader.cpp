@@ -375,9 +375,13 @@ public:
         m_paragraphCharacters = 0;
         m_word = 0;
         m_longWord = false;
-        return ++m_paragraphs <= RichText::ParagraphLimit && fontsWithin()
-               && !(longWord && longestWord(text()) > RichText::WordLimit);
+        using enum RichText::Limit;
+        return within(Paragraphs, ++m_paragraphs <= RichText::ParagraphLimit) && within(Fonts, fontsWithin())
+               && within(Word, !(longWord && longestWord(text()) > RichText::WordLimit));
     }
+
+    // The first limit passed, None while every one holds.
+    RichText::Limit passed() const { return m_passed; }
 
 private:
     bool counted(QStringView s, const FontKey &font)
@@ -386,8 +390,19 @@ private:
         m_characters += s.size();
         m_paragraphCharacters += s.size();
         m_fonts.insert(font);
-        return m_characters <= RichText::CharacterLimit && m_runs <= RichText::FormatRunLimit
-               && m_paragraphCharacters <= RichText::ParagraphCharacterLimit && fontsWithin();
+        using enum RichText::Limit;
+        return within(Characters, m_characters <= RichText::CharacterLimit)
+               && within(FormatRuns, m_runs <= RichText::FormatRunLimit)
+               && within(ParagraphCharacters, m_paragraphCharacters <= RichText::ParagraphCharacterLimit)
+               && within(Fonts, fontsWithin());
+    }
+
+    // Whether the limit holds; the first one that does not is kept.
+    bool within(RichText::Limit limit, bool holds)
+    {
+        if (!holds && m_passed == RichText::Limit::None)
+            m_passed = limit;
+        return holds;
     }
 
     bool fontsWithin() const { return m_fonts.size() <= RichText::FontLimit; }
@@ -400,6 +415,7 @@ private:
     qsizetype m_paragraphCharacters = 0;
     qsizetype m_word = 0;
     bool m_longWord = false;
+    RichText::Limit m_passed = RichText::Limit::None;
 };
 
 class Reader
@@ -411,6 +427,9 @@ public:
         m_stack.reserve(64);
         m_stack.emplace_back(); // the state outside every group
     }
+
+    // The limit that stopped the reading, None while every one holds.
+    RichText::Limit passed() const { return m_passed != RichText::Limit::None ? m_passed : m_tally.passed(); }
 
     // False when the document would pass a limit; it then holds what was
     // read before.
@@ -992,7 +1011,7 @@ private:
         case Dest::ListText:
             m_listText += s;
             if (m_listText.size() > RichText::ParagraphCharacterLimit)
-                overLimit();
+                overLimit(RichText::Limit::ParagraphCharacters);
             break;
         case Dest::Pn:
             break;
@@ -1174,8 +1193,11 @@ private:
             endParagraph();
     }
 
-    void overLimit()
+    // The tally keeps the limit it found passed; another is given here.
+    void overLimit(RichText::Limit limit = RichText::Limit::None)
     {
+        if (!m_overLimit)
+            m_passed = limit;
         m_overLimit = true;
         m_done = true;
     }
@@ -1268,6 +1290,7 @@ private:
     int m_listSize = 0; // paragraphs in m_list
     Tally m_tally;
     bool m_overLimit = false;
+    RichText::Limit m_passed = RichText::Limit::None;
 
     CharProps m_lastProps;
     QTextCharFormat m_lastFormat;
@@ -1278,8 +1301,8 @@ private:
 // as QTextDocument splits plain text at each. Control characters (but the
 // tab), object and frame markers carry no text and are left out, as in
 // RTF; half a surrogate pair becomes the replacement character. Nothing
-// when the text passes a limit.
-std::optional<QString> plainText(const QByteArray &bytes)
+// when the text passes a limit, and that limit in `passed`.
+std::optional<QString> plainText(const QByteArray &bytes, RichText::Limit *passed)
 {
     const QString decoded = TextFile::decode(bytes);
     QString text;
@@ -1301,8 +1324,10 @@ std::optional<QString> plainText(const QByteArray &bytes)
         if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
             if (c == u'\r' && i + 1 < n && decoded.at(i + 1) == u'\n')
                 ++i;
-            if (!endLine())
+            if (!endLine()) {
+                *passed = tally.passed();
                 return std::nullopt;
+            }
             text += u'\n';
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
             text += decoded.at(i);
@@ -1312,11 +1337,15 @@ std::optional<QString> plainText(const QByteArray &bytes)
         } else if ((c >= 0x20 || c == u'\t') && !isNoText(c)) {
             text += QChar(c);
         }
-        if (text.size() - lineStart > RichText::ParagraphCharacterLimit)
+        if (text.size() - lineStart > RichText::ParagraphCharacterLimit) {
+            *passed = RichText::Limit::ParagraphCharacters;
             return std::nullopt;
+        }
     }
-    if (!endLine())
+    if (!endLine()) {
+        *passed = tally.passed();
         return std::nullopt;
+    }
     return text;
 }
 
@@ -1324,13 +1353,14 @@ std::optional<QString> plainText(const QByteArray &bytes)
 
 namespace RichText {
 
-bool read(QTextDocument *document, const QByteArray &bytes, double *height, const Gate &gate)
+bool read(QTextDocument *document, const QByteArray &bytes, double *height, const Gate &gate, Limit *passed)
 {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     bool whole = true;
+    Limit limit = Limit::None;
     if (!bytes.startsWith("{\\rtf")) {
-        const auto text = plainText(bytes);
+        const auto text = plainText(bytes, &limit);
         whole = text.has_value();
         document->setPlainText(whole ? *text : QString());
     } else {
@@ -1339,6 +1369,7 @@ bool read(QTextDocument *document, const QByteArray &bytes, double *height, cons
         edit.beginEditBlock();
         Reader reader(document, bytes);
         whole = reader.run();
+        limit = reader.passed();
         edit.endEditBlock();
         if (!whole)
             document->clear();
@@ -1350,11 +1381,14 @@ bool read(QTextDocument *document, const QByteArray &bytes, double *height, cons
             gate.prepare(document);
         measured = TextHeight::measure(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds));
         whole = measured.result == TextHeight::Result::Within;
+        limit = measured.result == TextHeight::Result::Above ? Limit::Height : Limit::Time;
         if (!whole)
             document->clear();
     }
     if (height)
         *height = whole ? measured.height : 0;
+    if (passed)
+        *passed = whole ? Limit::None : limit;
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
     return whole;

@@ -1,11 +1,18 @@
 #include "testsupport.h"
 
 #include "platform/messages.h"
+#include "platform/richedit.h"
+#include "platform/richtext.h"
 #include "platform/systemclock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextDocument>
 
 #include <cerrno>
 #include <cstdlib>
@@ -146,12 +153,181 @@ HangGuard::~HangGuard()
     ::alarm(0);
 }
 
-MessageRecorder::MessageRecorder()
+namespace {
+MessageRecorder *currentRecorder = nullptr;
+}
+
+MessageRecorder::MessageRecorder() : m_previous(currentRecorder)
 {
+    currentRecorder = this;
     Messages::setHandler([this](const QString &text) { messages.append(text); });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    Messages::setHandler({});
+    currentRecorder = m_previous;
+    if (m_previous)
+        Messages::setHandler([previous = m_previous](const QString &text) { previous->messages.append(text); });
+    else
+        Messages::setHandler({});
+}
+
+void addRichTextLimitRows(const std::function<void(QTextDocument *)> &shownBy)
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("stepText");
+    QTest::addColumn<QString>("stepHtml");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("beyond");
+    using namespace RichText;
+    const auto rtf = [](const QByteArray &body) { return "{\\rtf1 " + body + "}"; };
+    // Words of nine letters and a blank.
+    const auto words = [](int characters) { return QByteArray("abcdefghi ").repeated(characters / 10); };
+    // As many 72-point paragraphs as the height holds, as the reader
+    // reckons it: each as high as the first. In a font of their own, so
+    // that the editor's font makes them no lower.
+    const QByteArray big = "{\\fonttbl{\\f0 Arial;}}\\f0\\fs144 ";
+    const auto reckoned = [](const QByteArray &bytes) {
+        QTextDocument document;
+        double height = 0;
+        return RichText::read(&document, bytes, &height) ? height : -1;
+    };
+    const double one = reckoned("{\\rtf1 " + big + "\\par }");
+    const double each = reckoned("{\\rtf1 " + big + "\\par \\par }") - one;
+    const int bigParagraphs = int((HeightLimit - (one - each)) / each);
+    // A letter in each size from the smallest.
+    QByteArray sizes;
+    for (int size = 1; size <= FontLimit; ++size)
+        sizes += "{\\fs" + QByteArray::number(size) + " x}";
+    // Letters written in nine bytes each (U+A733, "\\u-22733?"), in the
+    // smallest size and in words of the longest, to within 2,000 bytes of
+    // the file's limit: fewer than the step adds, a paragraph of them.
+    const QByteArray letter = "\\u-22733?";
+    const QByteArray word = letter.repeated(WordLimit - 1) + ' ';
+    const QByteArray paragraph = "\\par " + word.repeated(ParagraphCharacterLimit / WordLimit);
+    const qint64 target = FileLimit - 2000;
+    const QByteArray first = letter.repeated(target % paragraph.size() / letter.size());
+    const QByteArray large = "\\fs2 " + first + paragraph.repeated(target / paragraph.size());
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+        QString html;
+        Limit limit;
+    };
+    const Row rows[] = {
+        {"paragraphs", rtf(QByteArray("\\par ").repeated(ParagraphLimit)), "\n", {}, Limit::Paragraphs},
+        // In the smallest size, within the height.
+        {"characters",
+         rtf("\\fs2 "
+             + words(ParagraphCharacterLimit).append("\\par ").repeated(CharacterLimit / ParagraphCharacterLimit)),
+         "x\n", {}, Limit::Characters},
+        {"characters of a paragraph", rtf(words(ParagraphCharacterLimit)), "x", {}, Limit::ParagraphCharacters},
+        {"a word", rtf(QByteArray(WordLimit, 'x')), "x", {}, Limit::Word},
+        {"changes of format",
+         rtf(QByteArray("{\\b x}y ").repeated(FormatRunLimit / 200).append("\\par ").repeated(100)), {}, "<i>z</i>",
+         Limit::FormatRuns},
+        {"fonts", rtf(sizes), {}, "<span style=\"font-size:600pt\">x</span>", Limit::Fonts},
+        {"bytes of the file", rtf(large), QString(2000 / 9 + 1, QChar(0xA733)) + '\n', {}, Limit::FileSize},
+        // The first paragraph made taller.
+        {"72-point paragraphs", rtf(big + QByteArray("\\par ").repeated(bigParagraphs)), {},
+         "<span style=\"font-size:200pt\">x</span>", Limit::Height},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("%s, at the limit", row.name) << row.bytes << row.text << row.html << int(Limit::None) << false;
+        QTest::addRow("%s, just beyond", row.name) << row.bytes << row.text << row.html << int(row.limit) << true;
+    }
+    if (!shownBy)
+        return;
+    // Paragraphs of one line in the narrowest editor that the other
+    // window's indent breaks into two: a 72-point letter, then as many
+    // 12-point ones as it takes, found by measuring.
+    const Gate shown{.prepare = shownBy};
+    const auto measured = [](const QByteArray &bytes, const Gate &gate) {
+        QTextDocument document;
+        double height = 0;
+        return RichText::read(&document, bytes, &height, gate) ? height : -1;
+    };
+    QByteArray line;
+    for (int letters = 0; letters < 100; ++letters) {
+        line = "x{\\fs24 " + QByteArray(letters, 'x') + "}\\par ";
+        const QByteArray one = rtf(big + line);
+        if (measured(one, shown) > measured(one, {}))
+            break;
+    }
+    const double shownOne = measured(rtf(big + line), shown);
+    const double shownEach = measured(rtf(big + line + line), shown) - shownOne;
+    const int lines = int((HeightLimit - (shownOne - shownEach)) / shownEach);
+    QByteArray body = big + line.repeated(lines);
+    // Within a 72-point letter of the wall as the window lays it out.
+    const double bigLetter =
+        measured(rtf(big + "x\\par x\\par "), shown) - measured(rtf(big + "x\\par "), shown);
+    if (measured(rtf(body), shown) + bigLetter <= HeightLimit)
+        body = big + "x\\par " + line.repeated(lines);
+    // The step, a letter's paragraph, passes the wall only there.
+    Limit passed = Limit::None;
+    QTextDocument beyond;
+    QVERIFY(RichText::read(&beyond, rtf(big + "x\\par " + body.mid(big.size()))));
+    QVERIFY(!RichText::read(&beyond, rtf(big + "x\\par " + body.mid(big.size())), nullptr, shown, &passed));
+    QCOMPARE(passed, Limit::Height);
+    QTest::newRow("paragraphs at the other window's wall, at the limit")
+        << rtf(body) << "x\n" << QString() << int(Limit::None) << false;
+    QTest::newRow("paragraphs at the other window's wall, just beyond")
+        << rtf(body) << "x\n" << QString() << int(Limit::Height) << true;
+}
+
+void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<void()> &save)
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, stepText);
+    QFETCH(QString, stepHtml);
+    QFETCH(int, limit);
+    QFETCH(bool, beyond);
+    QTextDocument *document = RichEdit::newDocument(editor);
+    QVERIFY(RichText::read(document, bytes));
+    RichEdit::setDocument(editor, document);
+    QVERIFY(!QFileInfo::exists(path));
+    if (beyond) {
+        const QString rule = RichText::limitText(RichText::Limit(limit));
+        const QString before = editor->toPlainText();
+        auto *step = new QMimeData;
+        if (stepHtml.isEmpty())
+            step->setText(stepText);
+        else
+            step->setHtml(stepHtml);
+        QApplication::clipboard()->setMimeData(step);
+        {
+            MessageRecorder recorder;
+            editor->paste();
+            QCOMPARE(recorder.messages, QStringList{"Teksten kan ikke sættes ind: " + rule + '.'});
+        }
+        QCOMPARE(editor->toPlainText(), before);
+        // Typed instead: the save refuses it.
+        QTextCursor start(editor->document());
+        if (stepHtml.isEmpty())
+            start.insertText(stepText);
+        else
+            start.insertHtml(stepHtml);
+        const QString typed = editor->toPlainText();
+        {
+            MessageRecorder recorder;
+            save();
+            QCOMPARE(recorder.messages,
+                     QStringList{"Filen \"" + QDir::toNativeSeparators(path) + "\" kunne ikke gemmes: " + rule + '.'});
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(editor->toPlainText(), typed);
+        QVERIFY(editor->document()->isModified());
+    } else {
+        {
+            MessageRecorder recorder;
+            save();
+            QCOMPARE(recorder.messages, QStringList{});
+        }
+        QTextDocument back;
+        back.setDefaultFont(editor->document()->defaultFont());
+        QVERIFY(RichText::load(&back, path));
+        QCOMPARE(RichText::write(&back), RichText::write(editor->document()));
+    }
 }

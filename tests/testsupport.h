@@ -8,6 +8,10 @@
 #include <QtTest>
 
 #include <functional>
+
+class QTextDocument;
+
+class QTextEdit;
 #include <optional>
 
 // Every test runs with HOME in a fresh temporary folder, so that nothing
@@ -55,13 +59,38 @@ public:
     ~HangGuard();
 };
 
-// Collects the program's message boxes instead of showing them.
+// Documents at each of the rich-text limits, and the step that takes each
+// just beyond it, for the tables of the editors that save rich text: the
+// rows "<limit>, at the limit" and "<limit>, just beyond", with the columns
+// "bytes" (RTF of the document at the limit), "stepText" and "stepHtml"
+// (what takes it beyond, added at its start, where the editor's cursor
+// stands: as the clipboard holds it, plain text or HTML), "limit" (the
+// RichText::Limit the step passes, as an int) and "beyond" (whether the row
+// takes the step). The file's own limit is met to within 2,000 bytes.
+// `shownBy`, when given, is the preparation of the other window that shows
+// what the editor saves: a row then holds the document at the height wall
+// as that window indents it, the step taking it past the wall there while
+// the editor's own layout stays far within.
+void addRichTextLimitRows(const std::function<void(QTextDocument *)> &shownBy = {});
+// A row of that table in an editor that saves rich text: the document at
+// the limit put in the editor; beyond it, the step pasted is refused with
+// a message naming the limit and the text left as it was, and the step
+// added as typed text is refused by `save` (the user's save to `path`) with
+// the same, no file written and the text kept; at the limit, `save` writes
+// a file that reads back as the editor holds it.
+void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<void()> &save);
+
+// Collects the program's message boxes instead of showing them; one made
+// while another collects takes over until it ends.
 class MessageRecorder
 {
 public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList messages;
+
+private:
+    MessageRecorder *m_previous;
 };
 
 #define KRONU_TEST_MAIN(TestObject)                                                                                    \

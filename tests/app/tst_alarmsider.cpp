@@ -3,6 +3,7 @@
 #include "app/redigering.h"
 #include "app/spmsvar.h"
 
+#include "alarmUnit.h"
 #include "egenskabsformUnit.h"
 #include "kronu.h"
 #include "main.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -474,6 +476,26 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(0), QStringList({"03-03-2026", "09:00", "Møde"}));
         // The page keeps its contents.
         QCOMPARE(f->EditOverskrift->text(), QString("Møde"));
+    }
+
+    // Nothing is saved that cannot be opened again, nor pasted: the alarm
+    // is not saved either. What is saved here the alarm window shows too,
+    // indented at the screen's resolution.
+    void savesOnlyWhatOpensAgain_data()
+    {
+        const QTextEdit onTheScreen;
+        addRichTextLimitRows(Talarmform::indryk(onTheScreen.logicalDpiX()));
+    }
+    void savesOnlyWhatOpensAgain()
+    {
+        Tegenskabsform *f = egenskabsform;
+        f->EditTime->setText("6");
+        f->EditMinut->setText("45");
+        f->EditOverskrift->setText("Grænse");
+        const QString name = "0000-00-00-06-45.txt";
+        saveLimitRow(f->alarmMemoNy, mainform->alarmTekster + name, [f] { f->gemAlarm(); });
+        QFETCH(bool, beyond);
+        QCOMPARE(QFileInfo::exists(mainform->alarmDir + name), !beyond);
     }
 
     void aWrongFieldSavesNothing()

@@ -17,6 +17,7 @@
 #include "platform/textfiles.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QTabBar>
 #include <QTextBlock>
@@ -385,6 +386,52 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY(egenskabsform->kTekst->document()->isModified());
         QVERIFY(QFileInfo(folder + "/Dagbog.rtf").isDir());
+    }
+
+    // Nothing is saved that cannot be opened again, nor pasted: what is
+    // saved here the document viewer shows too, indented.
+    void savesOnlyWhatOpensAgain_data() { addRichTextLimitRows(Ttekstform::indryk); }
+    void savesOnlyWhatOpensAgain()
+    {
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(QDir().mkpath(folder));
+        egenskabsform->setMappe(true);
+        egenskabsform->kEdit->setText("Grænse");
+        saveLimitRow(egenskabsform->kTekst, folder + "/Grænse.rtf", [this] { side()->aGemRtfExecute(); });
+    }
+
+    // What people paste and write is far within: a link of 4,000
+    // characters, a year's diary of a page a day.
+    void realDocumentsSaveAndOpen_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QString link = QStringLiteral("https://eur02.safelinks.protection.outlook.com/?url=");
+        for (int i = 0; link.size() < 4000; ++i)
+            link += QChar(u"aHR0cHM6Ly9leGFtcGxlLm9yZy9zaWRl"[i % 32]);
+        QTest::newRow("a link") << "Se " + link + " i morgen";
+        QString diary;
+        const QString day = QStringLiteral("Vi mødtes hos tandlægen klokken ti, og bagefter gik vi en tur langs "
+                                           "stranden ved Ærøskøbing. ");
+        for (QDate date(2025, 1, 1); date.year() == 2025; date = date.addDays(1))
+            diary += QLocale(QLocale::Danish).toString(date, "dddd d. MMMM yyyy") + '\n' + day.repeated(20) + '\n';
+        QTest::newRow("a year's diary") << diary;
+    }
+    void realDocumentsSaveAndOpen()
+    {
+        QFETCH(QString, pasted);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(QDir().mkpath(folder));
+        egenskabsform->setMappe(true);
+        egenskabsform->kEdit->setText("Dagbog");
+        egenskabsform->kTekst->clear();
+        QApplication::clipboard()->setText(pasted);
+        MessageRecorder messages;
+        egenskabsform->kTekst->paste();
+        side()->aGemRtfExecute();
+        QCOMPARE(messages.messages, QStringList{});
+        QTextDocument back;
+        QVERIFY(RichText::load(&back, folder + "/Dagbog.rtf"));
+        QCOMPARE(back.toPlainText(), pasted);
     }
 
     void nameButtons()

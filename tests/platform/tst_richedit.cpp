@@ -3,6 +3,9 @@
 #include "platform/richedit.h"
 #include "platform/richtext.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextCursor>
@@ -183,6 +186,171 @@ private Q_SLOTS:
         QTest::keyClick(&editor, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(editor.font(), font);
         QCOMPARE(editor.document()->defaultFont(), font);
+    }
+
+    // Within the limits a paste inserts what QTextEdit's paste inserts, of
+    // the same kind of text, in the same format, over the same selection.
+    void pastesAsQTextEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<QByteArray>("markdown");
+        for (const bool selection : {false, true}) {
+            const char *where = selection ? "over a selection" : "at the cursor";
+            QTest::addRow("plain text, %s", where) << "Kaffe\nog\tkage" << QString() << true << selection
+                                                   << QByteArray();
+            QTest::addRow("HTML, %s", where)
+                << "Kaffe"
+                << "<p><b>Kaffe</b> og <span style=\"font-size:20pt;color:#ff0000\">kage</span></p><ul><li>x</li></ul>"
+                << true << selection << QByteArray();
+            QTest::addRow("HTML to an editor without rich text, %s", where)
+                << "Kaffe og kage" << "<b>Kaffe</b> og kage" << false << selection << QByteArray();
+            for (const bool rich : {true, false})
+                QTest::addRow("Markdown first, %s, rich text %s", where, rich ? "taken" : "not taken")
+                    << "Kaffe" << "<i>Kaffe</i>" << rich << selection << QByteArray("**Kaffe** og *kage*");
+        }
+    }
+    void pastesAsQTextEdit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        QFETCH(bool, rich);
+        QFETCH(bool, selection);
+        QFETCH(QByteArray, markdown);
+        TRichEdit ours;
+        QTextEdit qts;
+        for (QTextEdit *editor : {static_cast<QTextEdit *>(&ours), &qts}) {
+            editor->setAcceptRichText(rich);
+            formatAll(*editor);
+            if (selection) {
+                QTextCursor cursor = editor->textCursor();
+                cursor.setPosition(2);
+                cursor.setPosition(6, QTextCursor::KeepAnchor);
+                editor->setTextCursor(cursor);
+            }
+            auto *source = new QMimeData;
+            if (!markdown.isEmpty())
+                source->setData(QStringLiteral("text/markdown"), markdown);
+            source->setText(text);
+            if (!html.isNull())
+                source->setHtml(html);
+            QApplication::clipboard()->setMimeData(source);
+            editor->paste();
+        }
+        QCOMPARE(RichText::write(ours.document()), RichText::write(qts.document()));
+        QCOMPARE(ours.textCursor().position(), qts.textCursor().position());
+    }
+
+    // A paste past a limit is refused, one within taken, wherever the
+    // cursor stands: a word at its limit, a letter pasted into it.
+    void pasteAtTheLimit_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("taken");
+        const int end = RichText::WordLimit;
+        QTest::newRow("at the end") << end << end << "y" << false;
+        QTest::newRow("at the start") << 0 << 0 << "y" << false;
+        QTest::newRow("over a letter") << end - 1 << end << "y" << true;
+        QTest::newRow("over two letters, three") << 1 << 3 << "yyy" << false;
+        QTest::newRow("after a blank") << end << end << " y" << true;
+        QTest::newRow("nothing") << end << end << "" << true;
+    }
+    void pasteAtTheLimit()
+    {
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, pasted);
+        QFETCH(bool, taken);
+        TRichEdit editor;
+        const QString word(RichText::WordLimit, u'x');
+        editor.setPlainText(word);
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        QApplication::clipboard()->setText(pasted);
+        MessageRecorder messages;
+        editor.paste();
+        const QString after = QString(word).replace(std::min(anchor, position), std::abs(position - anchor), pasted);
+        QCOMPARE(editor.toPlainText(), taken ? after : word);
+        const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
+    }
+
+    // A drop from elsewhere is a paste where it falls.
+    void dropAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("into the word") << "y" << false;
+        QTest::newRow("a word of its own") << "y " << true;
+    }
+    void dropAtTheLimit()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(bool, taken);
+        TRichEdit editor;
+        editor.resize(300, 200);
+        editor.show();
+        const QString word(RichText::WordLimit, u'x');
+        editor.setPlainText(word);
+        QMimeData source;
+        source.setText(dropped);
+        const QPoint at = editor.cursorRect(QTextCursor(editor.document())).center();
+        MessageRecorder messages;
+        QDragEnterEvent enter(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &source, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        const QString text = editor.toPlainText();
+        QCOMPARE(QString(text).remove(dropped), word);
+        QCOMPARE(text.size(), word.size() + (taken ? dropped.size() : 0));
+        const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
+    }
+
+    // A paste is tried through each of the editor's gates, with each
+    // window's preparation: text well within the editor's own wall is
+    // refused where another window that shows it indents it past the page.
+    void pasteMeetsEveryGate_data()
+    {
+        QTest::addColumn<bool>("indentedElsewhere");
+        QTest::newRow("the editor's own gate") << false;
+        QTest::newRow("and a window that indents past the page") << true;
+    }
+    void pasteMeetsEveryGate()
+    {
+        QFETCH(bool, indentedElsewhere);
+        const QString pasted = QStringLiteral("x ").repeated(100).append(u'\n').repeated(10);
+        const auto pastThePage = [](QTextDocument *document) {
+            QTextCursor all(document);
+            all.select(QTextCursor::Document);
+            QTextBlockFormat format;
+            format.setLeftMargin(2 * RichText::PageWidth);
+            all.mergeBlockFormat(format);
+        };
+        // The wall twice the text's height in the editor.
+        QTextDocument measured;
+        double height = 0;
+        QVERIFY(RichText::read(&measured, pasted.toUtf8(), &height));
+        const RichText::Gate own{.wall = 2 * height, .prepare = {}};
+        TRichEdit editor;
+        if (indentedElsewhere)
+            editor.setGates({own, {.wall = own.wall, .prepare = pastThePage}});
+        else
+            editor.setGates({own});
+        QApplication::clipboard()->setText(pasted);
+        MessageRecorder messages;
+        editor.paste();
+        QCOMPARE(editor.toPlainText(), indentedElsewhere ? QString() : pasted);
+        const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Height) + '.';
+        QCOMPARE(messages.messages, indentedElsewhere ? QStringList{refusal} : QStringList{});
     }
 };
 

@@ -359,6 +359,61 @@ QByteArray randomPlainText(QRandomGenerator &random)
     return text.toUtf8();
 }
 
+// A document as an editor holds it, made through a cursor as typing,
+// pasting and the format buttons make it: paragraphs in several fonts,
+// sizes, colours and styles, with indents, alignments and bullets. One in
+// four has a word, one in four a paragraph, of about the most characters
+// a document may hold, on either side of the limit.
+void randomDocument(QRandomGenerator &random, QTextDocument *document)
+{
+    static const char *const families[] = {"Arial", "Courier New", "Tahoma", "Times New Roman"};
+    static const int sizes[] = {8, 10, 12, 14, 24, 72};
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    const int kind = random.bounded(4);
+    const int paragraphs = 1 + random.bounded(6);
+    const int longOne = random.bounded(paragraphs);
+    QTextCursor cursor(document);
+    for (int p = 0; p < paragraphs; ++p) {
+        QTextBlockFormat block;
+        block.setAlignment(alignments[random.bounded(4)]);
+        if (random.bounded(3) == 0)
+            block.setLeftMargin(random.bounded(100));
+        if (random.bounded(4) == 0)
+            block.setTextIndent(random.bounded(60) - 20);
+        if (p == 0)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        if (random.bounded(5) == 0) {
+            QTextListFormat list;
+            list.setStyle(QTextListFormat::ListDisc);
+            cursor.createList(list);
+        }
+        for (int run = 1 + random.bounded(4); run > 0; --run) {
+            QTextCharFormat format;
+            format.setFontFamilies({QString::fromLatin1(families[random.bounded(4)])});
+            format.setFontPointSize(sizes[random.bounded(int(std::size(sizes)))]);
+            format.setFontWeight(random.bounded(3) ? QFont::Normal : QFont::Bold);
+            format.setFontItalic(random.bounded(4) == 0);
+            format.setFontUnderline(random.bounded(5) == 0);
+            format.setFontStrikeOut(random.bounded(8) == 0);
+            if (random.bounded(3) == 0)
+                format.setForeground(QColor::fromRgb(random.bounded(0x1000000)));
+            cursor.insertText(randomText(random, 1 + random.bounded(20), random.bounded(2)), format);
+        }
+        if (p != longOne || kind < 2)
+            continue;
+        const int length = (kind == 2 ? RichText::WordLimit : RichText::ParagraphCharacterLimit)
+                           + random.bounded(-2, 3);
+        if (kind == 2) {
+            cursor.insertText(QStringLiteral(" ") + QString(length, u'w') + u' ');
+        } else {
+            const int room = std::max(0, length - (cursor.position() - cursor.block().position()));
+            cursor.insertText(QStringLiteral("ord ").repeated(room / 4) + QString(room % 4, u'x'));
+        }
+    }
+}
+
 // The height of the document laid out in the editor, to its end.
 double laidOutHeight(QTextEdit *editor, QTextDocument *document)
 {
@@ -984,8 +1039,8 @@ private Q_SLOTS:
         QTest::newRow("lines of paragraph separators")
             << (QString(19'999, QChar::ParagraphSeparator) + u'\n').toUtf8().repeated(60) << false << 0 << 0;
         // A line may break between any two of them.
-        QTest::newRow("ideographs") << rtf(QByteArray("\\u20013?").repeated(5 * WordLimit)) << true << 1
-                                    << 5 * WordLimit;
+        QTest::newRow("ideographs") << rtf(QByteArray("\\u20013?").repeated(ParagraphCharacterLimit)) << true << 1
+                                    << ParagraphCharacterLimit;
     }
     void limits()
     {
@@ -1009,13 +1064,19 @@ private Q_SLOTS:
     }
 
     // A document whose measuring outlasts the time limit is refused, and
-    // the document left empty: here a limit that has passed already.
+    // the document left empty: here a limit that has passed already. The
+    // time limit is named as such, apart from the wall.
     void measuringPastTheTimeLimit()
     {
         QTextDocument doc;
-        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0}));
+        RichText::Limit passed = RichText::Limit::None;
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.milliseconds = 0, .prepare = {}}, &passed));
         QVERIFY(doc.isEmpty());
-        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}"));
+        QCOMPARE(passed, RichText::Limit::Time);
+        QVERIFY(!RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {.wall = 1, .prepare = {}}, &passed));
+        QCOMPARE(passed, RichText::Limit::Height);
+        QVERIFY(RichText::read(&doc, "{\\rtf1 Vand}", nullptr, {}, &passed));
+        QCOMPARE(passed, RichText::Limit::None);
         QCOMPARE(doc.toPlainText(), QString("Vand"));
     }
 
@@ -1131,6 +1192,45 @@ private Q_SLOTS:
             }
         }
         qInfo("%d seeds: %d documents let in, %d kept out", std::max(1, seeds), accepted, refused);
+    }
+
+    // Whatever save writes, load reads back as it was; what it refuses it
+    // refuses with the limit named and no file written. Both happen.
+    void savedDocumentsReadBack()
+    {
+        // Qt says so each time a script lacks a shaping font; that is no
+        // fault here.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (!text.contains(QLatin1String("OpenType support missing")))
+                previous(type, context, text);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        QRandomGenerator random(20261213);
+        const QString path = testHome() + "/egenskab.rtf";
+        int saved = 0;
+        int refused = 0;
+        for (int n = 0; n < 200; ++n) {
+            QFile::remove(path);
+            QTextDocument document;
+            randomDocument(random, &document);
+            QString error;
+            if (RichText::save(&document, path, &error)) {
+                ++saved;
+                QTextDocument back;
+                QVERIFY2(RichText::load(&back, path, &error), qPrintable(QString::number(n)));
+                QCOMPARE(back.toPlainText(), document.toPlainText());
+                QCOMPARE(RichText::write(&back), readFile(path));
+            } else {
+                ++refused;
+                const RichText::Limit limit = RichText::limitPassed(&document);
+                QVERIFY(limit != RichText::Limit::None);
+                QCOMPARE(error, "Filen \"" + path + "\" kunne ikke gemmes: " + RichText::limitText(limit) + '.');
+                QVERIFY(!QFileInfo::exists(path));
+            }
+        }
+        QVERIFY(saved > 0);
+        QVERIFY(refused > 0);
     }
 
     // A full disk: the save fails and the old file stays byte for byte.
