@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTextDocument>
 
+#include <algorithm>
+
 // RichText::read is in rtfreader.cpp, RichText::write in rtfwriter.cpp.
 namespace RichText {
 
@@ -48,7 +50,9 @@ Limit limitPassed(const QTextDocument *document, QByteArray *bytes, const std::v
             back.setUndoRedoEnabled(false);
             back.setDefaultFont(document->defaultFont());
             back.setDefaultTextOption(document->defaultTextOption());
-            if (!read(&back, written, nullptr, gate, &limit))
+            Gate strict = gate;
+            strict.milliseconds = std::min(gate.milliseconds, SaveTimeLimit);
+            if (!read(&back, written, nullptr, strict, &limit))
                 break;
         }
     }
@@ -79,7 +83,7 @@ QString limitText(Limit limit)
             .arg(number(qint64(HeightLimit)));
     case Limit::Time:
         return QStringLiteral("en tekst må højst tage %1 sekunder at sætte op i det smalleste vindue")
-            .arg(number(TimeLimit / 1000));
+            .arg(danish.toString(SaveTimeLimit / 1000.0));
     case Limit::Fonts:
         return QStringLiteral("en tekst må højst bruge %1 skrifttyper (navn, størrelse og stil)")
             .arg(number(FontLimit));

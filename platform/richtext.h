@@ -51,6 +51,9 @@ inline constexpr int WordLimit = 10'000;
 inline constexpr double HeightLimit = 8'000'000;
 inline constexpr double PageWidth = 136;
 inline constexpr int TimeLimit = 3'000;
+// A save or a paste takes only what is set up within half that time, so that
+// what is saved still opens on a machine busier than it was at the save.
+inline constexpr int SaveTimeLimit = TimeLimit / 2;
 // Fonts (name, size and style) in one document: Qt takes a quarter of a
 // millisecond over each.
 inline constexpr int FontLimit = 1'000;

@@ -200,13 +200,15 @@ void addRichTextLimitRows(const std::function<void(QTextDocument *)> &shownBy)
     for (int size = 1; size <= FontLimit; ++size)
         sizes += "{\\fs" + QByteArray::number(size) + " x}";
     // Letters written in nine bytes each (U+A733, "\\u-22733?"), in the
-    // smallest size and in words of the longest, to within 2,000 bytes of
-    // the file's limit: fewer than the step adds, a paragraph of them.
+    // smallest size and in words of twenty, to within 2,000 bytes of the
+    // file's limit: fewer than the step adds, a paragraph of them. Short
+    // words keep the layout fast, so that the file's size is what counts.
     const QByteArray letter = "\\u-22733?";
-    const QByteArray word = letter.repeated(WordLimit - 1) + ' ';
-    const QByteArray paragraph = "\\par " + word.repeated(ParagraphCharacterLimit / WordLimit);
+    const QByteArray word = letter.repeated(20) + ' ';
+    const QByteArray paragraph = "\\par " + word.repeated(ParagraphCharacterLimit / 21);
     const qint64 target = FileLimit - 2000;
-    const QByteArray first = letter.repeated(target % paragraph.size() / letter.size());
+    const qint64 rest = target % paragraph.size();
+    const QByteArray first = word.repeated(rest / word.size()) + letter.repeated(rest % word.size() / letter.size());
     const QByteArray large = "\\fs2 " + first + paragraph.repeated(target / paragraph.size());
     struct Row
     {
@@ -285,7 +287,8 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
     QFETCH(int, limit);
     QFETCH(bool, beyond);
     QTextDocument *document = RichEdit::newDocument(editor);
-    QVERIFY(RichText::read(document, bytes));
+    RichText::Limit passed = RichText::Limit::None;
+    QVERIFY2(RichText::read(document, bytes, nullptr, {}, &passed), qPrintable(RichText::limitText(passed)));
     RichEdit::setDocument(editor, document);
     QVERIFY(!QFileInfo::exists(path));
     if (beyond) {
