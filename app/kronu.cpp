@@ -16,6 +16,8 @@
 #include "platform/lazyicons.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,12 +31,15 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -42,6 +47,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 void CreateForms()
 {
@@ -307,6 +314,16 @@ void TEtUr::Slip()
     d->lock.unlock();
 }
 
+QStringList TEtUr::Stier() const
+{
+    QStringList stier;
+    if (d->lock.isLocked())
+        stier << d->lock.fileName();
+    if (d->server.isListening())
+        stier << d->server.fullServerName();
+    return stier;
+}
+
 namespace {
 
 // The pipe that the session's signals are noted in: the handler writes the
@@ -386,6 +403,100 @@ SessionSignals::~SessionSignals()
 
 namespace {
 
+// What the end writes when the display server has gone. Its end comes
+// through exit(): Qt's on the main thread once it finds the connection
+// broken, or Xlib's from whichever thread met the broken connection first
+// (Qt's event reader among them), even while another thread ends too. So
+// the files are taken from what the program holds, asking the display
+// nothing: on the main thread from the windows, elsewhere from a copy of
+// the files' lines that the main thread keeps up to date. Whoever comes
+// first writes them, once; the others wait for that.
+class EndSave
+{
+public:
+    // From now on, until disarmed, the end saves and gives up the clock's
+    // lock and socket.
+    void arm(TEtUr &etUr)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stier.clear();
+            for (const QString &sti : etUr.Stier())
+                m_stier << QFile::encodeName(sti);
+        }
+        m_etUr = &etUr;
+        m_main = ::pthread_self();
+        update();
+        m_state.store(Armed);
+    }
+    // The files are written by the close: the end has nothing to do.
+    void disarm()
+    {
+        int armed = Armed;
+        m_state.compare_exchange_strong(armed, Off);
+    }
+    // The copy of the files as they stand now (on the main thread), made
+    // without a round trip to the display server.
+    void update()
+    {
+        if (!mainform || mainform->lukket())
+            return;
+        const WindowGeometry::FromMemory fromMemory;
+        auto files = mainform->lukkeFiler();
+        const std::lock_guard lock(m_mutex);
+        m_files = std::move(files);
+    }
+    // Writes the files and gives the lock and the socket up, unless that
+    // is done or being done: then waits until it is, but on the thread
+    // that does it. True when this call wrote them.
+    bool end()
+    {
+        int armed = Armed;
+        if (!m_state.compare_exchange_strong(armed, Ending)) {
+            if (armed == Ending && !::pthread_equal(m_ender, ::pthread_self()))
+                m_state.wait(Ending);
+            return false;
+        }
+        m_ender = ::pthread_self();
+        QList<std::pair<QString, QStringList>> files;
+        if (::pthread_equal(m_main, ::pthread_self())) {
+            // With the connection broken, the windows' places come from
+            // memory by themselves.
+            if (mainform && !mainform->lukket())
+                files = mainform->lukkeFiler();
+        } else {
+            const std::lock_guard lock(m_mutex);
+            files = m_files;
+        }
+        for (const auto &[file, lines] : files)
+            TextFile::write(file, lines);
+        if (::pthread_equal(m_main, ::pthread_self())) {
+            m_etUr->Slip();
+        } else {
+            // The lock and the socket's name go; the process's end takes
+            // the rest with it.
+            const std::lock_guard lock(m_mutex);
+            for (const QByteArray &sti : std::as_const(m_stier))
+                ::unlink(sti.constData());
+        }
+        m_state.store(Ended);
+        m_state.notify_all();
+        return true;
+    }
+
+private:
+    enum { Off, Armed, Ending, Ended };
+    std::atomic<int> m_state{Off};
+    pthread_t m_main{};
+    pthread_t m_ender{};
+    TEtUr *m_etUr = nullptr;
+    std::mutex m_mutex;
+    QList<std::pair<QString, QStringList>> m_files;
+    QList<QByteArray> m_stier;
+};
+
+EndSave endSave;
+
 // The files a close writes, written at the end of the session too, but
 // without a message: no one may be there to read it, and a message that
 // waits for an answer would hold the end of the session up. Nothing when
@@ -402,7 +513,8 @@ void gemVedSlut()
 // else with 0.
 [[noreturn]] void endSession(TEtUr &etUr, int signal)
 {
-    gemVedSlut();
+    if (!endSave.end())
+        gemVedSlut();
     etUr.Slip();
     std::fflush(nullptr);
     if (signal != 0) {
@@ -428,9 +540,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()
-            && !(mainform && mainform->lukket()))
-            endSession(m_etUr, 0);
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            if (!(mainform && mainform->lukket()))
+                endSession(m_etUr, 0);
+            // The close has written the files.
+            endSave.disarm();
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -440,17 +555,23 @@ private:
 
 // Where the display server has gone (the X connection broke), Qt ends the
 // program with exit(1) at once: no event loop runs again, and aboutToQuit
-// is not sent. What still runs is what exit() calls.
-TEtUr *etUrVedExit = nullptr;
-
+// is not sent. What still runs is what exit() calls, on whichever thread
+// called it.
 void vedExit()
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return;
-    gemVedSlut();
-    if (etUrVedExit)
-        etUrVedExit->Slip();
+    endSave.end();
+}
+
+// Xlib's report of a broken connection, on the thread whose call met it.
+// Its own handler would print and call exit(), on any thread and as often
+// as a call meets the broken connection; this one ends the program once,
+// with the files written, as exit(1) would.
+extern "C" int displayGone(Display *)
+{
+    endSave.end();
+    static const char besked[] = "The X11 connection broke: the display server is gone.\n";
+    [[maybe_unused]] const ssize_t skrevet = ::write(STDERR_FILENO, besked, sizeof besked - 1);
+    ::_exit(1);
 }
 
 } // namespace
@@ -513,12 +634,19 @@ int RunKronu(int &argc, char **argv)
         ShowMessage(error);
     CreateForms();
     mainform->show();
-    etUrVedExit = &etUr;
+    // The display server's end, however it comes, saves too: from a copy
+    // of the files kept up to date every second, or from the windows.
+    endSave.arm(etUr);
+    QTimer endSaveUpdate;
+    QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
+    endSaveUpdate.start(1000);
     std::atexit(vedExit);
+    if (app.nativeInterface<QNativeInterface::QX11Application>())
+        XSetIOErrorHandler(displayGone);
     const int result = QApplication::exec();
     // The main window's close has written every file by now.
+    endSave.disarm();
     app.removeEventFilter(&quitWatch);
-    etUrVedExit = nullptr;
     etUr.Slip();
     // Text that the user copied here goes to the desktop's clipboard manager
     // while Qt is taken down: then the program ends the long way.

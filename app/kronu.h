@@ -3,6 +3,7 @@
 // Start-up and shut-down of the program.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     bool VisDetAndet();
     // Gives the lock and the socket up, as the end of the program does.
     void Slip();
+    // The paths of the lock and the socket while this clock holds them.
+    QStringList Stier() const;
 
 private:
     struct Data;

@@ -811,20 +811,23 @@ void Tmainform::FormShow()
     }
 }
 
+QList<std::pair<QString, QStringList>> Tmainform::lukkeFiler() const
+{
+    return {
+        {filnavnOpt, egenskabsform->urDesignLinier()},
+        {filnavnDesign, egenskabsform->optLinier()},
+        {infoform->OptFilnavn(), infoform->optLinier()},
+        {urlform->OptFilnavn(), urlform->optLinier()},
+        {tekstform->OptFilnavn(), tekstform->optLinier()},
+        {alarmform->OptFilnavn(), alarmform->optLinier()},
+    };
+}
+
 QStringList Tmainform::gemLukkeFiler()
 {
-    // A braced list runs its saves in order.
-    const std::pair<bool, QString> saves[] = {
-        {egenskabsform->gemUrDesign(filnavnOpt), filnavnOpt},
-        {egenskabsform->optGem(), filnavnDesign},
-        {infoform->gemOpt(), infoform->OptFilnavn()},
-        {urlform->gemOpt(), urlform->OptFilnavn()},
-        {tekstform->gemOpt(), tekstform->OptFilnavn()},
-        {alarmform->gemOpt(), alarmform->OptFilnavn()},
-    };
     QStringList failed;
-    for (const auto &[saved, file] : saves)
-        if (!saved)
+    for (const auto &[file, lines] : lukkeFiler())
+        if (!TextFile::write(file, lines))
             failed.append(file);
     return failed;
 }

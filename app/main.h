@@ -152,9 +152,12 @@ public:
     // Opens the help book at the first topic of this name.
     void info(const QString &S);
 
-    // Writes the files a close writes: the clock's design and the windows'
-    // settings and places, each tried even when another fails. The paths
-    // of those that failed.
+    // The files a close writes, in the order it writes them: the clock's
+    // design and the windows' settings and places, each path with its
+    // lines as the program holds them now.
+    QList<std::pair<QString, QStringList>> lukkeFiler() const;
+    // Writes those files, each tried even when another fails. The paths of
+    // those that failed.
     QStringList gemLukkeFiler();
     // The window's close went through: its files are written (or the user
     // was told they could not be) and the program ends.

@@ -141,11 +141,17 @@ private Q_SLOTS:
         CreateForms();
         mainform->show();
         QVERIFY(mainform->close());
-        // The alarm window never shown: its form's place and size, in the
-        // frame that the framed windows shown so far have.
+        // The alarm window never shown: where its first show will centre it
+        // on the screen, its form's size in the frame that the framed
+        // windows shown so far have.
         const QSize whole = QSize(373, 266).grownBy(WindowGeometry::frameMargins(alarmform));
-        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"),
-                 QStringLiteral("0\r\n0\r\n%1\r\n%2\r\n").arg(whole.width()).arg(whole.height()).toLatin1());
+        const QRect centred = WindowGeometry::centredOnScreen(alarmform, whole);
+        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"), QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n")
+                                                                     .arg(centred.top())
+                                                                     .arg(centred.left())
+                                                                     .arg(whole.width())
+                                                                     .arg(whole.height())
+                                                                     .toLatin1());
         QVERIFY(QFileInfo::exists(mainform->optDir + "/tekstform.txt"));
         const QByteArray settings = readFile(mainform->filnavnDesign);
         QCOMPARE(settings.count("\r\n"), 19);
