@@ -250,6 +250,7 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     connect(StopUr, &TStopUr::OnTid, this, &Tmainform::StopUrTid);
     connect(StopUr, &TStopUr::OnAlarm, this, &Tmainform::StopUrAlarm);
 
+    opdaterMindste();
     // A new picture of the visible clock may change the see-through shape.
     Ur->installEventFilter(this);
     StopUr->installEventFilter(this);
@@ -321,6 +322,7 @@ void Tmainform::SetDefaultDimensioner()
     Ur->SetViserTime(d[4]);
     Ur->SetViserMin(d[5]);
     Ur->SetViserSek(d[6]);
+    opdaterMindste();
 }
 
 void Tmainform::SetTransparent(bool gennemsigtig)
@@ -423,12 +425,15 @@ void Tmainform::setUrtype(bool visStopUr)
             oldHeight = height();
         Ur->Stop();
         Ur->hide();
+        opdaterMindste();
         if (!alarmOn)
             StopUr->Start();
         StopUr->show();
         resize(width(), 49);
     } else {
         aUr->setText(QStringLiteral("Vis digitalur"));
+        // The clock that comes has its least size.
+        setMinimumSize(mindsteUr());
         resize(width(), oldHeight);
         if (!alarmOn)
             StopUr->Stop();
@@ -904,6 +909,19 @@ void Tmainform::aRundtUrExecute()
     aRundtUr->setChecked(rundtUr);
     if (rundtUr)
         goerKvadratisk();
+}
+
+QSize Tmainform::mindsteUr() const
+{
+    const int side = 2 * (Ur->Afstand() + Ur->Mellemrum() + Ur->UrAfstand() + Ur->TegnBredde() + mindsteSkive);
+    return {side, side};
+}
+
+void Tmainform::opdaterMindste()
+{
+    // The window grows to it at once: a design, a file or a drag never
+    // makes the clock smaller.
+    setMinimumSize(Ur->isHidden() ? QSize(0, 0) : mindsteUr());
 }
 
 void Tmainform::goerKvadratisk()

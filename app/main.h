@@ -103,6 +103,15 @@ public:
     // "Rundt ur": the client as high as it is wide, and no larger than the
     // window's screen holds; a square made smaller is moved onto it.
     void goerKvadratisk();
+    // The least client the analog clock is drawn in, round or oval: its
+    // rings and ticks as the design page sets them (frame width, clock gap,
+    // tick length) on either side of a dial of mindsteSkive pixels'
+    // radius, across its narrower side.
+    QSize mindsteUr() const;
+    static constexpr int mindsteSkive = 8;
+    // The window's least size: the analog clock's while it shows, none for
+    // the digital bar. Called whenever the clock or its dimensions change.
+    void opdaterMindste();
 
     // The digital bar's stopwatch value: the stopwatch alarm when it is due.
     void StopUrTid(quint16 T, quint16 M, quint16 S);

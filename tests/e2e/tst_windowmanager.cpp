@@ -167,12 +167,17 @@ private Q_SLOTS:
 
     // The help window opened with F1 and closed by its close box many times,
     // at once when it shows, after short waits and once its frame is told,
-    // then Ctrl+Q: the file holds the window's place and size as it opened,
-    // and the next start opens it there again.
+    // then Ctrl+Q: the file holds the window's place and size as it opened
+    // (with no file of its own, centred on the screen), and the next start
+    // opens it there again.
     void helpWindowOpenedAndClosedComesBack()
     {
         writeSettings(100, 100);
-        const QByteArray defaults = "8\r\n8\r\n810\r\n810\r\n250\r\n";
+        const QRect centred = WindowGeometry::centred(QSize(810, 810), screen, {screen});
+        const QByteArray defaults = QStringLiteral("%1\r\n%2\r\n810\r\n810\r\n250\r\n")
+                                        .arg(centred.top())
+                                        .arg(centred.left())
+                                        .toLatin1();
         const auto shown = [] { return XvfbSession::xdotool({"search", "--onlyvisible", "--name", "^Tidsvogter.txt$"}); };
         for (int run = 1; run <= 2; ++run) {
             const QString main = start();
@@ -189,7 +194,7 @@ private Q_SLOTS:
                 if (wait < 0) {
                     QVERIFY(XvfbSession::waitForFrame(info));
                     settled(info);
-                    QCOMPARE(XvfbSession::frame(info), QRect(8, 8, 810, 810));
+                    QCOMPARE(XvfbSession::frame(info), centred);
                 }
                 XvfbSession::closeWindow(info);
                 QTRY_VERIFY_WITH_TIMEOUT(shown().isEmpty(), 5000);
