@@ -21,6 +21,9 @@ namespace {
 
 const QRect screen(0, 0, 1600, 1200);
 
+// Openbox's title bar is about this high.
+const int titleBarHeight = 30;
+
 // Where the information window's button "Åben urllisten" lies in its client
 // area, with the window's own fonts and the tool bar's fixed widths.
 const QPoint urlListButton(732, 12);
@@ -106,6 +109,45 @@ private Q_SLOTS:
             kronu.waitForFinished(3000);
         }
         QDir(testHome() + "/Kronumappe").removeRecursively();
+    }
+
+    // From a fresh data folder, three runs that open neither the properties
+    // window nor the help book: each opens at last where its first show in
+    // a first run puts it, centred on the screen, in its real frame.
+    void windowsNeverOpenedOpenWhereTheFirstShowPutsThem()
+    {
+        const auto open = [this](const QString &main, const char *keys, const QString &title) {
+            key(main, keys);
+            const QString window = XvfbSession::waitForWindow(title);
+            if (window.isEmpty() || !XvfbSession::waitForFrame(window))
+                return QRect();
+            settled(window);
+            return XvfbSession::frame(window);
+        };
+        QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        const QRect properties = open(main, "ctrl+e", QStringLiteral("Tidsvogter"));
+        QVERIFY2(!properties.isNull(), "no properties window");
+        // Centred, as far as the frame guessed before the window showed.
+        QVERIFY((properties.center() - screen.center()).manhattanLength() <= titleBarHeight);
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        const QRect help = open(main, "F1", QStringLiteral("Tidsvogter.txt"));
+        QVERIFY2(!help.isNull(), "no help book");
+        QVERIFY((help.center() - screen.center()).manhattanLength() <= titleBarHeight);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+        QVERIFY(QDir(testHome() + "/Kronumappe").removeRecursively());
+        for (int run = 1; run <= 3; ++run) {
+            main = start();
+            QVERIFY2(!main.isEmpty(), "the main window did not appear");
+            QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        }
+        main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QCOMPARE(open(main, "ctrl+e", QStringLiteral("Tidsvogter")), properties);
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QCOMPARE(open(main, "F1", QStringLiteral("Tidsvogter.txt")), help);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
     }
 
     // The information window and the url window opened, left alone and
