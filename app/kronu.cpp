@@ -442,7 +442,7 @@ public:
         if (!mainform || mainform->lukket())
             return;
         const WindowGeometry::FromMemory fromMemory;
-        auto files = mainform->lukkeFiler();
+        auto files = filesNow();
         const std::lock_guard lock(m_mutex);
         m_files = std::move(files);
     }
@@ -463,7 +463,7 @@ public:
             // With the connection broken, the windows' places come from
             // memory by themselves.
             if (mainform && !mainform->lukket())
-                files = mainform->lukkeFiler();
+                files = filesNow();
         } else {
             const std::lock_guard lock(m_mutex);
             files = m_files;
@@ -485,6 +485,16 @@ public:
     }
 
 private:
+    // The close files, but the clock's design until the start-up design is
+    // in place: the file keeps the user's until then.
+    static QList<std::pair<QString, QStringList>> filesNow()
+    {
+        auto files = mainform->lukkeFiler();
+        if (!mainform->designHentet())
+            files.removeIf([](const auto &file) { return file.first == mainform->filnavnOpt; });
+        return files;
+    }
+
     enum { Off, Armed, Ending, Ended };
     std::atomic<int> m_state{Off};
     pthread_t m_main{};
@@ -595,6 +605,9 @@ int RunKronu(int &argc, char **argv)
     QApplication app(argc, argv);
     if (!sharedMemoryChosen)
         qunsetenv("QT_XCB_NO_MITSHM");
+    // Xlib's report of the display server's end is ours from the start.
+    if (app.nativeInterface<QNativeInterface::QX11Application>())
+        XSetIOErrorHandler(displayGone);
     // The standard icons of windows not yet shown are made when first drawn.
     QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);
@@ -633,16 +646,17 @@ int RunKronu(int &argc, char **argv)
     if (!Styles::setCurrent(QStringLiteral("Iceberg Classico"), &error))
         ShowMessage(error);
     CreateForms();
-    mainform->show();
     // The display server's end, however it comes, saves too: from a copy
-    // of the files kept up to date every second, or from the windows.
+    // of the files kept up to date every second, or from the windows. It
+    // may come while the main window first shows, which it does before the
+    // start-up design is all in place.
     endSave.arm(etUr);
     QTimer endSaveUpdate;
     QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
     endSaveUpdate.start(1000);
     std::atexit(vedExit);
-    if (app.nativeInterface<QNativeInterface::QX11Application>())
-        XSetIOErrorHandler(displayGone);
+    mainform->show();
+    endSave.update();
     const int result = QApplication::exec();
     // The main window's close has written every file by now.
     endSave.disarm();

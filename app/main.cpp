@@ -809,6 +809,7 @@ void Tmainform::FormShow()
         egenskabsform->hentUrDesign(filnavnOpt);
     else
         egenskabsform->preDef(0);
+    m_designHentet = true;
     hentAlarmer();
     if (egenskabsform->opstartCheck->isChecked()) {
         egenskabsform->setMappe(false);

@@ -171,6 +171,9 @@ public:
     // The window's close went through: its files are written (or the user
     // was told they could not be) and the program ends.
     bool lukket() const { return m_lukket; }
+    // The first showing has put the start-up design in place: until then
+    // the clock's design in memory is not the user's.
+    bool designHentet() const { return m_designHentet; }
 
 Q_SIGNALS:
     // A help topic was asked for.
@@ -214,6 +217,7 @@ private:
     void bedOmMaske();
 
     bool opstart = false;
+    bool m_designHentet = false;
     bool m_gennemsigtig = false;
     bool m_maskeBedt = false;
     // A save failed at the last attempt to close: the next close ends the
