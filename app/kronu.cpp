@@ -401,111 +401,109 @@ SessionSignals::~SessionSignals()
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-namespace {
-
-// What the end writes when the display server has gone. Its end comes
-// through exit(): Qt's on the main thread once it finds the connection
-// broken, or Xlib's from whichever thread met the broken connection first
-// (Qt's event reader among them), even while another thread ends too. So
-// the files are taken from what the program holds, asking the display
-// nothing: on the main thread from the windows, elsewhere from a copy of
-// the files' lines that the main thread keeps up to date. Whoever comes
-// first writes them, once; the others wait for that.
-class EndSave
+struct EndSave::Data
 {
-public:
-    // From now on, until disarmed, the end saves and gives up the clock's
-    // lock and socket.
-    void arm(TEtUr &etUr)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stier.clear();
-            for (const QString &sti : etUr.Stier())
-                m_stier << QFile::encodeName(sti);
-        }
-        m_etUr = &etUr;
-        m_main = ::pthread_self();
-        update();
-        m_state.store(Armed);
-    }
-    // The files are written by the close: the end has nothing to do.
-    void disarm()
-    {
-        int armed = Armed;
-        m_state.compare_exchange_strong(armed, Off);
-    }
-    // The copy of the files as they stand now (on the main thread), made
-    // without a round trip to the display server.
-    void update()
-    {
-        if (!mainform || mainform->lukket())
-            return;
-        const WindowGeometry::FromMemory fromMemory;
-        auto files = filesNow();
-        const std::lock_guard lock(m_mutex);
-        m_files = std::move(files);
-    }
-    // Writes the files and gives the lock and the socket up, unless that
-    // is done or being done: then waits until it is, but on the thread
-    // that does it. True when this call wrote them.
-    bool end()
-    {
-        int armed = Armed;
-        if (!m_state.compare_exchange_strong(armed, Ending)) {
-            if (armed == Ending && !::pthread_equal(m_ender, ::pthread_self()))
-                m_state.wait(Ending);
-            return false;
-        }
-        m_ender = ::pthread_self();
-        QList<std::pair<QString, QStringList>> files;
-        if (::pthread_equal(m_main, ::pthread_self())) {
-            // With the connection broken, the windows' places come from
-            // memory by themselves.
-            if (mainform && !mainform->lukket())
-                files = filesNow();
-        } else {
-            const std::lock_guard lock(m_mutex);
-            files = m_files;
-        }
-        for (const auto &[file, lines] : files)
-            TextFile::write(file, lines);
-        if (::pthread_equal(m_main, ::pthread_self())) {
-            m_etUr->Slip();
-        } else {
-            // The lock and the socket's name go; the process's end takes
-            // the rest with it.
-            const std::lock_guard lock(m_mutex);
-            for (const QByteArray &sti : std::as_const(m_stier))
-                ::unlink(sti.constData());
-        }
-        m_state.store(Ended);
-        m_state.notify_all();
-        return true;
-    }
-
-private:
-    // The close files, but the clock's design until the start-up design is
-    // in place: the file keeps the user's until then.
-    static QList<std::pair<QString, QStringList>> filesNow()
-    {
-        auto files = mainform->lukkeFiler();
-        if (!mainform->designHentet())
-            files.removeIf([](const auto &file) { return file.first == mainform->filnavnOpt; });
-        return files;
-    }
-
     enum { Off, Armed, Ending, Ended };
-    std::atomic<int> m_state{Off};
-    pthread_t m_main{};
-    pthread_t m_ender{};
-    TEtUr *m_etUr = nullptr;
-    std::mutex m_mutex;
-    QList<std::pair<QString, QStringList>> m_files;
-    QList<QByteArray> m_stier;
+    std::atomic<int> state{Off};
+    pthread_t main{};
+    pthread_t ender{};
+    std::function<Files()> files;
+    std::function<void()> release;
+    std::mutex mutex;
+    Files copy;
+    QList<QByteArray> paths;
 };
 
+EndSave::EndSave() : d(std::make_unique<Data>()) {}
+
+EndSave::~EndSave() = default;
+
+void EndSave::arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths)
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        d->paths.clear();
+        for (const QString &path : paths)
+            d->paths << QFile::encodeName(path);
+    }
+    d->files = std::move(files);
+    d->release = std::move(release);
+    d->main = ::pthread_self();
+    update();
+    d->state.store(Data::Armed);
+}
+
+void EndSave::disarm()
+{
+    int armed = Data::Armed;
+    d->state.compare_exchange_strong(armed, Data::Off);
+}
+
+void EndSave::update()
+{
+    if (!d->files)
+        return;
+    Files files;
+    {
+        const WindowGeometry::FromMemory fromMemory;
+        files = d->files();
+    }
+    const std::lock_guard lock(d->mutex);
+    d->copy = std::move(files);
+}
+
+bool EndSave::end()
+{
+    int armed = Data::Armed;
+    if (!d->state.compare_exchange_strong(armed, Data::Ending)) {
+        if (armed == Data::Ending && !::pthread_equal(d->ender, ::pthread_self()))
+            d->state.wait(Data::Ending);
+        return armed != Data::Off;
+    }
+    d->ender = ::pthread_self();
+    const bool onMain = ::pthread_equal(d->main, ::pthread_self());
+    Files files;
+    if (onMain) {
+        // With the connection broken, the windows' places come from memory
+        // by themselves.
+        files = d->files();
+    } else {
+        const std::lock_guard lock(d->mutex);
+        files = d->copy;
+    }
+    for (const auto &[file, lines] : files)
+        TextFile::write(file, lines);
+    if (onMain) {
+        d->release();
+    } else {
+        // The lock and the socket's name go; the end of the process takes
+        // the rest with it.
+        const std::lock_guard lock(d->mutex);
+        for (const QByteArray &path : std::as_const(d->paths))
+            ::unlink(path.constData());
+    }
+    d->state.store(Data::Ended);
+    d->state.notify_all();
+    return true;
+}
+
+namespace {
+
+// What the end writes when the display server has gone.
 EndSave endSave;
+
+// The close files as the windows hold them, but the clock's design until
+// the start-up design is in place: the file keeps the user's until then.
+// None once the main window's close has written them.
+EndSave::Files closeFilesNow()
+{
+    if (!mainform || mainform->lukket())
+        return {};
+    auto files = mainform->lukkeFiler();
+    if (!mainform->designHentet())
+        files.removeIf([](const auto &file) { return file.first == mainform->filnavnOpt; });
+    return files;
+}
 
 // The files a close writes, written at the end of the session too, but
 // without a message: no one may be there to read it, and a message that
@@ -650,7 +648,7 @@ int RunKronu(int &argc, char **argv)
     // of the files kept up to date every second, or from the windows. It
     // may come while the main window first shows, which it does before the
     // start-up design is all in place.
-    endSave.arm(etUr);
+    endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier());
     QTimer endSaveUpdate;
     QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
     endSaveUpdate.start(1000);
