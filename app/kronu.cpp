@@ -604,8 +604,12 @@ int RunKronu(int &argc, char **argv)
     if (!sharedMemoryChosen)
         qunsetenv("QT_XCB_NO_MITSHM");
     // Xlib's report of the display server's end is ours from the start.
-    if (app.nativeInterface<QNativeInterface::QX11Application>())
+    // A write to a display server that has gone fails, and is reported so,
+    // instead of ending the program at once by SIGPIPE.
+    if (app.nativeInterface<QNativeInterface::QX11Application>()) {
+        std::signal(SIGPIPE, SIG_IGN);
         XSetIOErrorHandler(displayGone);
+    }
     // The standard icons of windows not yet shown are made when first drawn.
     QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);
