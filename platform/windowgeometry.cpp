@@ -360,7 +360,8 @@ private:
     // told it.
     void note(bool hiding)
     {
-        if (!m_window->testAttribute(Qt::WA_WState_Created) || (!hiding && !m_window->isVisible()))
+        // What is remembered stays while only memory may answer.
+        if (memoryOnly() || !m_window->testAttribute(Qt::WA_WState_Created) || (!hiding && !m_window->isVisible()))
             return;
         const bool noFrame = frameless(m_window);
         const QMargins margins = noFrame ? QMargins() : measuredMargins(m_window);
