@@ -35,12 +35,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -409,6 +411,7 @@ struct EndSave::Data
     pthread_t ender{};
     std::function<Files()> files;
     std::function<void()> release;
+    std::chrono::milliseconds mainsTurn{};
     std::mutex mutex;
     Files copy;
     QList<QByteArray> paths;
@@ -418,7 +421,8 @@ EndSave::EndSave() : d(std::make_unique<Data>()) {}
 
 EndSave::~EndSave() = default;
 
-void EndSave::arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths)
+void EndSave::arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths,
+                  std::chrono::milliseconds mainsTurn)
 {
     {
         const std::lock_guard lock(d->mutex);
@@ -428,6 +432,7 @@ void EndSave::arm(std::function<Files()> files, std::function<void()> release, c
     }
     d->files = std::move(files);
     d->release = std::move(release);
+    d->mainsTurn = mainsTurn;
     d->main = ::pthread_self();
     update();
     d->state.store(Data::Armed);
@@ -454,6 +459,13 @@ void EndSave::update()
 
 bool EndSave::end()
 {
+    if (!::pthread_equal(d->main, ::pthread_self())) {
+        // The main thread meets the broken connection too, as a rule a
+        // moment later, and then writes what the windows hold now.
+        const auto until = std::chrono::steady_clock::now() + d->mainsTurn;
+        while (d->state.load() == Data::Armed && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     int armed = Data::Armed;
     if (!d->state.compare_exchange_strong(armed, Data::Ending)) {
         if (armed == Data::Ending && !::pthread_equal(d->ender, ::pthread_self()))
@@ -652,10 +664,13 @@ int RunKronu(int &argc, char **argv)
     // of the files kept up to date every second, or from the windows. It
     // may come while the main window first shows, which it does before the
     // start-up design is all in place.
-    endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier());
+    endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier(), std::chrono::seconds(2));
+    // The copy is for an end that the main thread cannot reach; every ten
+    // seconds, so that keeping it costs the idle clock no more wake-ups.
     QTimer endSaveUpdate;
+    endSaveUpdate.setTimerType(Qt::VeryCoarseTimer);
     QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
-    endSaveUpdate.start(1000);
+    endSaveUpdate.start(10000);
     std::atexit(vedExit);
     mainform->show();
     endSave.update();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -79,8 +80,8 @@ private:
 // broken, or Xlib's from whichever thread met the broken connection first
 // (Qt's event reader among them), even while another thread ends too. The
 // files are taken from what the program holds, asking the display nothing:
-// on the main thread from the windows, on any other from a copy kept up to
-// date by the main thread. Whoever comes first writes them, once, and gives
+// on the main thread from the windows, on any other (when the main thread
+// does not come in time) from a copy kept up to date by the main thread. Whoever comes first writes them, once, and gives
 // up the lock and the socket; the others wait until that is done.
 class EndSave
 {
@@ -92,11 +93,14 @@ public:
     EndSave(const EndSave &) = delete;
     EndSave &operator=(const EndSave &) = delete;
 
-    // From now on, until disarmed, the end saves. On the thread that arms:
-    // files gives the files and their lines as the windows hold them now,
-    // release gives up the lock and the socket; on any other thread the
-    // paths (the lock's and the socket's) are removed instead.
-    void arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths);
+    // From now on, until disarmed, the end saves. On the thread that arms
+    // (the main thread): files gives the files and their lines as the
+    // windows hold them now, release gives up the lock and the socket. An
+    // end on any other thread leaves it to the main thread for mainsTurn,
+    // then writes the copy and removes the paths (the lock's and the
+    // socket's) itself.
+    void arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths,
+             std::chrono::milliseconds mainsTurn);
     // The files are written otherwise (by the close): the end does nothing.
     void disarm();
     // Takes the copy of the files anew, asking the display nothing (on the

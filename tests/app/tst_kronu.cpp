@@ -407,27 +407,37 @@ private Q_SLOTS:
     }
 
     // The display server's end may reach the program on any thread, on
-    // several at once and more than once. The close files are written once,
-    // by the first to come: on the main thread from the windows (and the
-    // lock given up there), elsewhere from the copy (and the lock's and the
-    // socket's paths removed). No caller returns before they are written,
-    // and a later end writes nothing again.
+    // several at once and more than once. The close files are written once:
+    // on the main thread from the windows (and the lock given up there);
+    // by another thread, when the main thread has not come within its turn,
+    // from the copy (and the lock's and the socket's paths removed). No
+    // caller returns before they are written, and a later end writes
+    // nothing again.
     void theDisplaysEndSavesOnce_data()
     {
-        QTest::addColumn<int>("others"); // threads other than the main one
-        QTest::addColumn<int>("times");  // calls on each of them
-        QTest::addColumn<int>("onMain"); // calls on the main thread
-        QTest::newRow("the main thread, twice") << 0 << 0 << 2;
-        QTest::newRow("another thread") << 1 << 1 << 0;
-        QTest::newRow("another thread, twice") << 1 << 2 << 0;
-        QTest::newRow("eight threads at once") << 8 << 1 << 0;
-        QTest::newRow("eight threads and the main thread, twice each") << 8 << 2 << 2;
+        QTest::addColumn<int>("others");    // threads other than the main one
+        QTest::addColumn<int>("times");     // calls on each of them
+        QTest::addColumn<int>("onMain");    // calls on the main thread
+        QTest::addColumn<int>("mainsTurn"); // ms
+        QTest::addColumn<int>("mainLate");  // ms after the others
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("the main thread, twice") << 0 << 0 << 2 << 0 << 0 << "main";
+        QTest::newRow("another thread") << 1 << 1 << 0 << 0 << 0 << "other";
+        QTest::newRow("another thread, twice") << 1 << 2 << 0 << 0 << 0 << "other";
+        QTest::newRow("eight threads at once") << 8 << 1 << 0 << 0 << 0 << "other";
+        QTest::newRow("eight threads and the main thread, twice each") << 8 << 2 << 2 << 0 << 0 << "either";
+        QTest::newRow("another thread, the main thread within its turn") << 1 << 1 << 1 << 2000 << 100 << "main";
+        QTest::newRow("eight threads, the main thread within its turn") << 8 << 2 << 1 << 2000 << 100 << "main";
+        QTest::newRow("another thread, the main thread after its turn") << 1 << 1 << 1 << 50 << 500 << "other";
     }
     void theDisplaysEndSavesOnce()
     {
         QFETCH(int, others);
         QFETCH(int, times);
         QFETCH(int, onMain);
+        QFETCH(int, mainsTurn);
+        QFETCH(int, mainLate);
+        QFETCH(QString, writer);
         const QString dir = testHome() + "/ende";
         QVERIFY(QDir().mkpath(dir));
         const QStringList files{dir + "/design.txt", dir + "/alarmform.txt"};
@@ -441,7 +451,7 @@ private Q_SLOTS:
                 const QString version = QString::number(++asked);
                 return EndSave::Files{{files[0], {"design", version}}, {files[1], {"alarm", version}}};
             },
-            [&] { ++released; }, held);
+            [&] { ++released; }, held, std::chrono::milliseconds(mainsTurn));
         QCOMPARE(asked.load(), 1); // the copy
 
         std::atomic<int> returnedEarly = 0, refused = 0;
@@ -460,6 +470,7 @@ private Q_SLOTS:
                     call();
             });
         together.arrive_and_wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(mainLate));
         for (int n = 0; n < onMain; ++n)
             call();
         for (std::thread &t : threads)
@@ -477,10 +488,8 @@ private Q_SLOTS:
         QVERIFY2(byMain != byOther, byMain ? "both" : "neither");
         QCOMPARE(asked.load(), byMain ? 2 : 1);
         QCOMPARE(design.value(1), QString::number(asked.load()));
-        if (onMain > 0 && others == 0)
-            QVERIFY(byMain);
-        if (onMain == 0)
-            QVERIFY(byOther);
+        if (writer != "either")
+            QCOMPARE(byMain ? "main" : "other", writer);
 
         // Once ended, never again.
         for (const QString &path : files)
@@ -497,7 +506,7 @@ private Q_SLOTS:
     {
         const QString file = testHome() + "/ende/design.txt";
         EndSave end;
-        end.arm([&] { return EndSave::Files{{file, {"design"}}}; }, [] {}, {});
+        end.arm([&] { return EndSave::Files{{file, {"design"}}}; }, [] {}, {}, std::chrono::milliseconds(0));
         end.disarm();
         QVERIFY(!end.end());
         std::thread([&] { QVERIFY(!end.end()); }).join();
