@@ -453,6 +453,33 @@ private Q_SLOTS:
         }
     }
 
+    // A framed round clock one pixel wide in its settings file opens at its
+    // least size, square; the window manager, asked for a window of one
+    // pixel, keeps it there too; the close writes no smaller a window.
+    void theClockKeepsItsLeastSizeUnderTheWindowManager()
+    {
+        writeSettings(100, 100);
+        // "Normal ur": its least is 2 x (10 + 1 + 16 + 8) pixels.
+        const int least = 70;
+        QVERIFY(TextFile::write(egenskaber(), QStringList{"10", "1", "16", "2", "4", "3", "2", "#0F0000", "#C0C0C0",
+                                                          "#FFFFFF", "#FFFFFF", "#000000", "#909090", "#A0A0A0",
+                                                          "#C0C0C0", "300", "300", "1", "1", "0", "1", "1", "1"}));
+        const QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QVERIFY(XvfbSession::waitForFrame(main));
+        QRect client = settled(main);
+        QVERIFY2(client.width() >= least && client.height() == client.width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+        XvfbSession::xdotool({"windowsize", main, "1", "1"});
+        QTest::qWait(300);
+        client = settled(main);
+        QVERIFY2(client.width() >= least && client.height() >= least,
+                 qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        const QStringList design = TextFile::read(egenskaber()).value_or(QStringList());
+        QVERIFY(design.value(17).toInt() > least && design.value(18).toInt() > least);
+    }
+
     // The first start: "Normal ur", frameless, 200 x 200 and see-through;
     // "Bananen" from the popup menu: 200 x 600; Ctrl+Q keeps it in
     // "egenskaber.txt", and the next start shows it again.
