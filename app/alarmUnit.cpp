@@ -4,6 +4,7 @@
 
 #include "platform/messages.h"
 #include "platform/richedit.h"
+#include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
 #include <QCoreApplication>
@@ -53,10 +54,15 @@ void Talarmform::hentOpt()
         WindowGeometry::centreOnFirstShow(this);
 }
 
-bool Talarmform::gemOpt(QString *error)
+QStringList Talarmform::optLinier() const
 {
     const QRect r = WindowGeometry::frame(this);
-    return WindowGeometry::writeIntegers(optFilnavn, {r.top(), r.left(), r.width(), r.height()}, error);
+    return WindowGeometry::integerLines({r.top(), r.left(), r.width(), r.height()});
+}
+
+bool Talarmform::gemOpt(QString *error)
+{
+    return TextFile::write(optFilnavn, optLinier(), error);
 }
 
 std::function<void(QTextDocument *)> Talarmform::indryk(qreal dpi)

@@ -265,6 +265,11 @@ void Tegenskabsform::optHent()
 
 bool Tegenskabsform::optGem(QString *error)
 {
+    return TextFile::write(mainform->filnavnDesign, optLinier(), error);
+}
+
+QStringList Tegenskabsform::optLinier() const
+{
     QRect r = WindowGeometry::frame(this);
     if (opstart && gemtStoerrelse)
         r.setSize(*gemtStoerrelse);
@@ -290,7 +295,7 @@ bool Tegenskabsform::optGem(QString *error)
     lines[lLeft - 1] = n(r.left());
     lines[lWidth - 1] = n(r.width());
     lines[lHeight - 1] = n(r.height());
-    return TextFile::write(mainform->filnavnDesign, lines, error);
+    return lines;
 }
 
 void Tegenskabsform::showEvent(QShowEvent *event)
@@ -764,6 +769,11 @@ bool Tegenskabsform::hentUrDesign(const QString &filnavn)
 bool Tegenskabsform::gemUrDesign(const QString &filnavn)
 {
     return urSide->gemUrDesign(filnavn);
+}
+
+QStringList Tegenskabsform::urDesignLinier() const
+{
+    return urSide->aktueltDesign().linier();
 }
 
 void Tegenskabsform::preDef(int n)

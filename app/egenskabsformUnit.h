@@ -41,6 +41,10 @@ public:
     void preDef(int n);
     // Writes the settings file; false with a Danish message on failure.
     bool optGem(QString *error = nullptr);
+    // The lines optGem writes.
+    QStringList optLinier() const;
+    // The lines gemUrDesign writes: the clock's design as it is now.
+    QStringList urDesignLinier() const;
 
     // The application's hint of the moment into the status bar.
     void HintInfo();

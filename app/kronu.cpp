@@ -17,6 +17,8 @@
 #include "platform/messages.h"
 #include "platform/styles.h"
 #include "platform/textfit.h"
+#include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,20 +32,27 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
-#include <initializer_list>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 void CreateForms()
 {
@@ -313,6 +322,16 @@ void TEtUr::Slip()
     d->lock.unlock();
 }
 
+QStringList TEtUr::Stier() const
+{
+    QStringList stier;
+    if (d->lock.isLocked())
+        stier << d->lock.fileName();
+    if (d->server.isListening())
+        stier << d->server.fullServerName();
+    return stier;
+}
+
 namespace {
 
 // The pipe that the session's signals are noted in: the handler writes the
@@ -390,7 +409,119 @@ SessionSignals::~SessionSignals()
     signalPipe[0] = signalPipe[1] = -1;
 }
 
+struct EndSave::Data
+{
+    enum { Off, Armed, Ending, Ended };
+    std::atomic<int> state{Off};
+    pthread_t main{};
+    pthread_t ender{};
+    std::function<Files()> files;
+    std::function<void()> release;
+    std::chrono::milliseconds mainsTurn{};
+    std::mutex mutex;
+    Files copy;
+    QList<QByteArray> paths;
+};
+
+EndSave::EndSave() : d(std::make_unique<Data>()) {}
+
+EndSave::~EndSave() = default;
+
+void EndSave::arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths,
+                  std::chrono::milliseconds mainsTurn)
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        d->paths.clear();
+        for (const QString &path : paths)
+            d->paths << QFile::encodeName(path);
+    }
+    d->files = std::move(files);
+    d->release = std::move(release);
+    d->mainsTurn = mainsTurn;
+    d->main = ::pthread_self();
+    update();
+    d->state.store(Data::Armed);
+}
+
+void EndSave::disarm()
+{
+    int armed = Data::Armed;
+    d->state.compare_exchange_strong(armed, Data::Off);
+}
+
+void EndSave::update()
+{
+    if (!d->files)
+        return;
+    Files files;
+    {
+        const WindowGeometry::FromMemory fromMemory;
+        files = d->files();
+    }
+    const std::lock_guard lock(d->mutex);
+    d->copy = std::move(files);
+}
+
+bool EndSave::end()
+{
+    if (!::pthread_equal(d->main, ::pthread_self())) {
+        // The main thread meets the broken connection too, as a rule a
+        // moment later, and then writes what the windows hold now.
+        const auto until = std::chrono::steady_clock::now() + d->mainsTurn;
+        while (d->state.load() == Data::Armed && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int armed = Data::Armed;
+    if (!d->state.compare_exchange_strong(armed, Data::Ending)) {
+        if (armed == Data::Ending && !::pthread_equal(d->ender, ::pthread_self()))
+            d->state.wait(Data::Ending);
+        return armed != Data::Off;
+    }
+    d->ender = ::pthread_self();
+    const bool onMain = ::pthread_equal(d->main, ::pthread_self());
+    Files files;
+    if (onMain) {
+        // With the connection broken, the windows' places come from memory
+        // by themselves.
+        files = d->files();
+    } else {
+        const std::lock_guard lock(d->mutex);
+        files = d->copy;
+    }
+    for (const auto &[file, lines] : files)
+        TextFile::write(file, lines);
+    if (onMain) {
+        d->release();
+    } else {
+        // The lock and the socket's name go; the end of the process takes
+        // the rest with it.
+        const std::lock_guard lock(d->mutex);
+        for (const QByteArray &path : std::as_const(d->paths))
+            ::unlink(path.constData());
+    }
+    d->state.store(Data::Ended);
+    d->state.notify_all();
+    return true;
+}
+
 namespace {
+
+// What the end writes when the display server has gone.
+EndSave endSave;
+
+// The close files as the windows hold them, but the clock's design until
+// the start-up design is in place: the file keeps the user's until then.
+// None once the main window's close has written them.
+EndSave::Files closeFilesNow()
+{
+    if (!mainform || mainform->lukket())
+        return {};
+    auto files = mainform->lukkeFiler();
+    if (!mainform->designHentet())
+        files.removeIf([](const auto &file) { return file.first == mainform->filnavnOpt; });
+    return files;
+}
 
 // The files a close writes, written at the end of the session too, but
 // without a message: no one may be there to read it, and a message that
@@ -408,7 +539,8 @@ void gemVedSlut()
 // else with 0.
 [[noreturn]] void endSession(TEtUr &etUr, int signal)
 {
-    gemVedSlut();
+    if (!endSave.end())
+        gemVedSlut();
     etUr.Slip();
     std::fflush(nullptr);
     if (signal != 0) {
@@ -434,9 +566,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()
-            && !(mainform && mainform->lukket()))
-            endSession(m_etUr, 0);
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            if (!(mainform && mainform->lukket()))
+                endSession(m_etUr, 0);
+            // The close has written the files.
+            endSave.disarm();
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -446,17 +581,23 @@ private:
 
 // Where the display server has gone (the X connection broke), Qt ends the
 // program with exit(1) at once: no event loop runs again, and aboutToQuit
-// is not sent. What still runs is what exit() calls.
-TEtUr *etUrVedExit = nullptr;
-
+// is not sent. What still runs is what exit() calls, on whichever thread
+// called it.
 void vedExit()
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return;
-    gemVedSlut();
-    if (etUrVedExit)
-        etUrVedExit->Slip();
+    endSave.end();
+}
+
+// Xlib's report of a broken connection, on the thread whose call met it.
+// Its own handler would print and call exit(), on any thread and as often
+// as a call meets the broken connection; this one ends the program once,
+// with the files written, as exit(1) would.
+extern "C" int displayGone(Display *)
+{
+    endSave.end();
+    static const char besked[] = "The X11 connection broke: the display server is gone.\n";
+    [[maybe_unused]] const ssize_t skrevet = ::write(STDERR_FILENO, besked, sizeof besked - 1);
+    ::_exit(1);
 }
 
 } // namespace
@@ -492,6 +633,11 @@ int RunKronu(int &argc, char **argv)
     QApplication app(argc, argv);
     if (!sharedMemoryChosen)
         qunsetenv("QT_XCB_NO_MITSHM");
+    // Xlib's report of the display server's end is ours from the start. A
+    // write to a display server that has gone fails with EPIPE (see
+    // PrepareProcess), so that this report comes instead of SIGPIPE.
+    if (app.nativeInterface<QNativeInterface::QX11Application>())
+        XSetIOErrorHandler(displayGone);
     // The standard icons of windows not yet shown are made when first drawn.
     QApplication::setStyle(new TLazyIconStyle);
     Q_INIT_RESOURCE(kronu);
@@ -530,13 +676,24 @@ int RunKronu(int &argc, char **argv)
     if (!Styles::setCurrent(QStringLiteral("Iceberg Classico"), &error))
         ShowMessage(error);
     CreateForms();
-    mainform->show();
-    etUrVedExit = &etUr;
+    // The display server's end, however it comes, saves too: from a copy
+    // of the files kept up to date every second, or from the windows. It
+    // may come while the main window first shows, which it does before the
+    // start-up design is all in place.
+    endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier(), std::chrono::seconds(2));
+    // The copy is for an end that the main thread cannot reach; every ten
+    // seconds, so that keeping it costs the idle clock no more wake-ups.
+    QTimer endSaveUpdate;
+    endSaveUpdate.setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
+    endSaveUpdate.start(10000);
     std::atexit(vedExit);
+    mainform->show();
+    endSave.update();
     const int result = QApplication::exec();
     // The main window's close has written every file by now.
+    endSave.disarm();
     app.removeEventFilter(&quitWatch);
-    etUrVedExit = nullptr;
     etUr.Slip();
     // Text that the user copied here goes to the desktop's clipboard manager
     // while Qt is taken down: then the program ends the long way.

@@ -191,6 +191,7 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     connect(StopUr, &TStopUr::OnTid, this, &Tmainform::StopUrTid);
     connect(StopUr, &TStopUr::OnAlarm, this, &Tmainform::StopUrAlarm);
 
+    opdaterMindste();
     // A new picture of the visible clock may change the see-through shape.
     Ur->installEventFilter(this);
     StopUr->installEventFilter(this);
@@ -262,6 +263,7 @@ void Tmainform::SetDefaultDimensioner()
     Ur->SetViserTime(d[4]);
     Ur->SetViserMin(d[5]);
     Ur->SetViserSek(d[6]);
+    opdaterMindste();
 }
 
 void Tmainform::SetTransparent(bool gennemsigtig)
@@ -364,12 +366,15 @@ void Tmainform::setUrtype(bool visStopUr)
             oldHeight = height();
         Ur->Stop();
         Ur->hide();
+        opdaterMindste();
         if (!alarmOn)
             StopUr->Start();
         StopUr->show();
         resize(width(), 49);
     } else {
         aUr->setText(QStringLiteral("Vis digitalur"));
+        // The clock that comes has its least size.
+        setMinimumSize(mindsteUr());
         resize(width(), oldHeight);
         if (!alarmOn)
             StopUr->Stop();
@@ -736,6 +741,7 @@ void Tmainform::FormShow()
         egenskabsform->hentUrDesign(filnavnOpt);
     else
         egenskabsform->preDef(0);
+    m_designHentet = true;
     hentAlarmer();
     if (egenskabsform->opstartCheck->isChecked()) {
         egenskabsform->setMappe(false);
@@ -743,20 +749,23 @@ void Tmainform::FormShow()
     }
 }
 
+QList<std::pair<QString, QStringList>> Tmainform::lukkeFiler() const
+{
+    return {
+        {filnavnOpt, egenskabsform->urDesignLinier()},
+        {filnavnDesign, egenskabsform->optLinier()},
+        {infoform->OptFilnavn(), infoform->optLinier()},
+        {urlform->OptFilnavn(), urlform->optLinier()},
+        {tekstform->OptFilnavn(), tekstform->optLinier()},
+        {alarmform->OptFilnavn(), alarmform->optLinier()},
+    };
+}
+
 QStringList Tmainform::gemLukkeFiler()
 {
-    // A braced list runs its saves in order.
-    const std::pair<bool, QString> saves[] = {
-        {egenskabsform->gemUrDesign(filnavnOpt), filnavnOpt},
-        {egenskabsform->optGem(), filnavnDesign},
-        {infoform->gemOpt(), infoform->OptFilnavn()},
-        {urlform->gemOpt(), urlform->OptFilnavn()},
-        {tekstform->gemOpt(), tekstform->OptFilnavn()},
-        {alarmform->gemOpt(), alarmform->OptFilnavn()},
-    };
     QStringList failed;
-    for (const auto &[saved, file] : saves)
-        if (!saved)
+    for (const auto &[file, lines] : lukkeFiler())
+        if (!TextFile::write(file, lines))
             failed.append(file);
     return failed;
 }
@@ -833,6 +842,19 @@ void Tmainform::aRundtUrExecute()
     aRundtUr->setChecked(rundtUr);
     if (rundtUr)
         goerKvadratisk();
+}
+
+QSize Tmainform::mindsteUr() const
+{
+    const int side = 2 * (Ur->Afstand() + Ur->Mellemrum() + Ur->UrAfstand() + Ur->TegnBredde() + mindsteSkive);
+    return {side, side};
+}
+
+void Tmainform::opdaterMindste()
+{
+    // The window grows to it at once: a design, a file or a drag never
+    // makes the clock smaller.
+    setMinimumSize(Ur->isHidden() ? QSize(0, 0) : mindsteUr());
 }
 
 void Tmainform::goerKvadratisk()

@@ -82,6 +82,15 @@ public:
     // "Rundt ur": the client as high as it is wide, and no larger than the
     // window's screen holds; a square made smaller is moved onto it.
     void goerKvadratisk();
+    // The least client the analog clock is drawn in, round or oval: its
+    // rings and ticks as the design page sets them (frame width, clock gap,
+    // tick length) on either side of a dial of mindsteSkive pixels'
+    // radius, across its narrower side.
+    QSize mindsteUr() const;
+    static constexpr int mindsteSkive = 8;
+    // The window's least size: the analog clock's while it shows, none for
+    // the digital bar. Called whenever the clock or its dimensions change.
+    void opdaterMindste();
 
     // The digital bar's stopwatch value: the stopwatch alarm when it is due.
     void StopUrTid(quint16 T, quint16 M, quint16 S);
@@ -134,13 +143,19 @@ public:
     // Opens the help book at the first topic of this name.
     void info(const QString &S);
 
-    // Writes the files a close writes: the clock's design and the windows'
-    // settings and places, each tried even when another fails. The paths
-    // of those that failed.
+    // The files a close writes, in the order it writes them: the clock's
+    // design and the windows' settings and places, each path with its
+    // lines as the program holds them now.
+    QList<std::pair<QString, QStringList>> lukkeFiler() const;
+    // Writes those files, each tried even when another fails. The paths of
+    // those that failed.
     QStringList gemLukkeFiler();
     // The window's close went through: its files are written (or the user
     // was told they could not be) and the program ends.
     bool lukket() const { return m_lukket; }
+    // The first showing has put the start-up design in place: until then
+    // the clock's design in memory is not the user's.
+    bool designHentet() const { return m_designHentet; }
 
 Q_SIGNALS:
     // A help topic was asked for.
@@ -184,6 +199,7 @@ private:
     void bedOmMaske();
 
     bool opstart = false;
+    bool m_designHentet = false;
     bool m_gennemsigtig = false;
     bool m_maskeBedt = false;
     // A save failed at the last attempt to close: the next close ends the

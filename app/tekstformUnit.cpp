@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/richedit.h"
+#include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
 #include <QAction>
@@ -98,10 +99,15 @@ void Ttekstform::hentOpt()
         WindowGeometry::centreOnFirstShow(this);
 }
 
-bool Ttekstform::gemOpt(QString *error)
+QStringList Ttekstform::optLinier() const
 {
     const QRect r = WindowGeometry::frame(this);
-    return WindowGeometry::writeIntegers(optFilnavn, {r.top(), r.left(), r.width(), r.height()}, error);
+    return WindowGeometry::integerLines({r.top(), r.left(), r.width(), r.height()});
+}
+
+bool Ttekstform::gemOpt(QString *error)
+{
+    return TextFile::write(optFilnavn, optLinier(), error);
 }
 
 void Ttekstform::opdaterHandlinger()

@@ -176,6 +176,7 @@ void TUrSide::setNyeDimensioner()
 {
     for (const DimensionsRaekke &r : m_dimensioner)
         (mainform->Ur->*r.setDimension)(r.upDown->Position());
+    mainform->opdaterMindste();
 }
 
 void TUrSide::dimensionKnapClick()

@@ -10,6 +10,7 @@
 #include "platform/listings.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
 #include <QDir>
@@ -328,12 +329,13 @@ void Tinfoform::hentOpt()
         formHeight = r.height();
         panelWidth = qBound(leftPanel->minimumWidth(), v->at(4),
                             qMax(leftPanel->minimumWidth(), formWidth - rightPanel->minimumWidth()));
+        formCentreret = false;
     } else {
-        formTop = 8;
-        formLeft = 8;
+        // Centred on the screen at the first show.
         formWidth = 810;
         formHeight = 810;
         panelWidth = 250;
+        formCentreret = true;
     }
     applyPanelWidth();
 }
@@ -378,24 +380,37 @@ void Tinfoform::showEvent(QShowEvent *event)
 void Tinfoform::FormShow()
 {
     opstart = false;
-    WindowGeometry::setFrame(this, QRect(formLeft, formTop, formWidth, formHeight));
+    WindowGeometry::setFrame(this, foersteRamme());
     applyPanelWidth();
     goToInfo(QStringLiteral("Velkommen"));
 }
 
-bool Tinfoform::gemOpt(QString *error)
+QRect Tinfoform::foersteRamme() const
+{
+    const QSize hel(formWidth, formHeight);
+    return formCentreret ? WindowGeometry::centredOnScreen(this, hel) : QRect(QPoint(formLeft, formTop), hel);
+}
+
+QStringList Tinfoform::optLinier() const
 {
     QList<int> values;
     if (opstart) {
         // Never shown in this run: keep what the user saved before, no
-        // smaller than the window can be.
+        // smaller than the window can be; with no file, where the first
+        // show will centre it.
         const QSize least = minimumSize().grownBy(WindowGeometry::frameMargins(this));
-        values = {formTop, formLeft, qMax(formWidth, least.width()), qMax(formHeight, least.height()), panelWidth};
+        const QRect r = foersteRamme();
+        values = {r.top(), r.left(), qMax(r.width(), least.width()), qMax(r.height(), least.height()), panelWidth};
     } else {
         const QRect r = WindowGeometry::frame(this);
         values = {r.top(), r.left(), r.width(), r.height(), leftPanel->width()};
     }
-    return WindowGeometry::writeIntegers(optFilnavn, values, error);
+    return WindowGeometry::integerLines(values);
+}
+
+bool Tinfoform::gemOpt(QString *error)
+{
+    return TextFile::write(optFilnavn, optLinier(), error);
 }
 
 // ---------------------------------------------------------------------------

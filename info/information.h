@@ -53,6 +53,8 @@ public:
     // height, width of the left panel); false with a Danish message on
     // failure. A window never shown during the run writes back what was read.
     bool gemOpt(QString *error = nullptr);
+    // The lines gemOpt writes.
+    QStringList optLinier() const;
     // The window geometry file that gemOpt writes.
     const QString &OptFilnavn() const { return optFilnavn; }
 
@@ -148,6 +150,10 @@ private:
     int formWidth = 810;
     int formHeight = 810;
     int panelWidth = 250;
+    // No settings file: the window is centred at its first show.
+    bool formCentreret = true;
+    // The whole window as the first show gives it.
+    QRect foersteRamme() const;
     QString Mappe;
 
     QList<QIcon> ImageList;

@@ -7,6 +7,7 @@
 #include "platform/hints.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
 #include <QAbstractItemModel>
@@ -62,10 +63,15 @@ void Turlform::hentOpt()
     }
 }
 
-bool Turlform::gemOpt(QString *error)
+QStringList Turlform::optLinier() const
 {
     const QRect r = WindowGeometry::frame(this);
-    return WindowGeometry::writeIntegers(optfilnavn, {r.width(), r.height()}, error);
+    return WindowGeometry::integerLines({r.width(), r.height()});
+}
+
+bool Turlform::gemOpt(QString *error)
+{
+    return TextFile::write(optfilnavn, optLinier(), error);
 }
 
 bool Turlform::event(QEvent *event)

@@ -18,6 +18,8 @@ public:
     // Writes the window geometry file ("urlboks.txt": width and height);
     // false with a Danish message on failure.
     bool gemOpt(QString *error = nullptr);
+    // The lines gemOpt writes.
+    QStringList optLinier() const;
     // The window geometry file that gemOpt writes.
     const QString &OptFilnavn() const { return optfilnavn; }
 

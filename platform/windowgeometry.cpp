@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <memory>
 
@@ -28,10 +29,29 @@ const int titleBarHeight = 24;
 // the best guess for a window whose own frame is not known yet.
 QMargins lastKnownMargins;
 
-xcb_connection_t *x11Connection()
+// While above 0, the geometry answers from what it remembers only.
+std::atomic<int> fromMemoryOnly{0};
+
+xcb_connection_t *qtConnection()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Whether the geometry answers from what it remembers only: when asked to,
+// and once the connection to the X server has broken (the server gone),
+// where every request fails and Qt's own may end the program.
+bool memoryOnly()
+{
+    if (fromMemoryOnly.load() > 0)
+        return true;
+    xcb_connection_t *c = qtConnection();
+    return c && xcb_connection_has_error(c) != 0;
+}
+
+xcb_connection_t *x11Connection()
+{
+    return memoryOnly() ? nullptr : qtConnection();
 }
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
@@ -100,12 +120,18 @@ std::optional<QPoint> clientPlace(const QWidget *window)
     return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
 }
 
-// The client's place: a visible window's as the X server has it, else Qt's.
+std::optional<QPoint> rememberedPlace(const QWidget *window);
+
+// The client's place: a visible window's as the X server has it (or had it
+// when it last told, while only memory answers), else Qt's.
 QPoint clientTopLeft(const QWidget *window)
 {
-    if (window->isVisible())
+    if (window->isVisible()) {
         if (const auto placed = clientPlace(window))
             return *placed;
+        if (const auto remembered = memoryOnly() ? rememberedPlace(window) : std::nullopt)
+            return *remembered;
+    }
     return window->geometry().topLeft();
 }
 
@@ -120,6 +146,9 @@ QPoint clientTopLeft(const QWidget *window)
 // by it: such a window is saved and mended by the told frame only.
 QMargins measuredMargins(const QWidget *window)
 {
+    // Qt's measure asks the X server too.
+    if (memoryOnly())
+        return {};
     if (framesTold()) {
         xcb_connection_t *c = x11Connection();
         if (!window->testAttribute(Qt::WA_WState_Created) || !window->internalWinId())
@@ -259,6 +288,12 @@ public:
     }
     // The frame's margins when the window system last told them.
     QMargins toldMargins() const { return m_toldMargins; }
+    // Where the X server had the client when the frame was last told, as
+    // long as Qt still has the window where it had it then.
+    std::optional<QPoint> seenPlace() const
+    {
+        return m_seenClient && *m_seenClient == m_window->geometry() ? m_seenPlace : std::nullopt;
+    }
 
     static FrameKeeper *of(const QWidget *window)
     {
@@ -325,13 +360,15 @@ private:
     // told it.
     void note(bool hiding)
     {
-        if (!m_window->testAttribute(Qt::WA_WState_Created) || (!hiding && !m_window->isVisible()))
+        // What is remembered stays while only memory may answer.
+        if (memoryOnly() || !m_window->testAttribute(Qt::WA_WState_Created) || (!hiding && !m_window->isVisible()))
             return;
         const bool noFrame = frameless(m_window);
         const QMargins margins = noFrame ? QMargins() : measuredMargins(m_window);
         if (!noFrame && margins.isNull())
             return;
         m_seenClient = m_window->geometry();
+        m_seenPlace = m_window->isVisible() ? clientPlace(m_window) : std::nullopt;
         m_seenMargins = margins;
         m_seenFrameless = noFrame;
         m_noted = true;
@@ -386,11 +423,18 @@ private:
     // The last frame told: the client then, its margins, and whether the
     // window was frameless then.
     std::optional<QRect> m_seenClient;
+    std::optional<QPoint> m_seenPlace;
     QMargins m_seenMargins;
     bool m_seenFrameless = false;
     bool m_noted = false;
     QMargins m_toldMargins;
 };
+
+std::optional<QPoint> rememberedPlace(const QWidget *window)
+{
+    const FrameKeeper *keeper = FrameKeeper::of(window);
+    return keeper ? keeper->seenPlace() : std::nullopt;
+}
 
 // The window's own frame margins: told now, else when it was last shown.
 QMargins ownMargins(const QWidget *window)
@@ -437,6 +481,8 @@ QSize wholeSize(const QWidget *window)
     return window->size().grownBy(frameMargins(window));
 }
 
+// Centres a window when it is first shown, and tells until then where that
+// will be.
 class Centrer : public QObject
 {
 public:
@@ -445,25 +491,43 @@ public:
         window->installEventFilter(this);
     }
 
+    static const Centrer *of(const QWidget *window)
+    {
+        for (const QObject *child : window->children())
+            if (const auto *centrer = dynamic_cast<const Centrer *>(child))
+                return centrer;
+        return nullptr;
+    }
+
+    // The whole window as it would be centred now; null where there is
+    // nothing to centre it over.
+    QRect centredFrame() const
+    {
+        QRect over;
+        if (m_over && m_over->isVisible())
+            over = frame(m_over);
+        else if (const QScreen *screen = m_window->screen())
+            over = screen->availableGeometry();
+        if (over.isNull())
+            return {};
+        return centred(wholeSize(m_window), over, availableAreas());
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Show) {
-            QRect over;
-            if (m_over && m_over->isVisible())
-                over = frame(m_over);
-            else if (const QScreen *screen = m_window->screen())
-                over = screen->availableGeometry();
-            if (!over.isNull()) {
-                const QSize size = wholeSize(m_window);
-                const QRect r = centred(size, over, availableAreas());
+            if (const QRect r = centredFrame(); !r.isNull()) {
                 const FrameKeeper *keeper = FrameKeeper::of(m_window);
-                if (r.size() != size || (keeper && keeper->keepsWholeSize()))
+                if (r.size() != wholeSize(m_window) || (keeper && keeper->keepsWholeSize()))
                     setFrame(m_window, r);
                 else
                     setPosition(m_window, r.topLeft());
             }
             m_window->removeEventFilter(this);
+            // Gone from the window's children at once: the window is
+            // centred now.
+            setParent(nullptr);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -481,7 +545,12 @@ QRect frame(const QWidget *window)
     const QMargins margins = frameMargins(window);
     QRect r;
     const FrameKeeper *keeper = FrameKeeper::of(window);
-    if (const auto hidden = keeper && !window->isVisible() ? keeper->hiddenFrame() : std::nullopt) {
+    const Centrer *centrer = window->isVisible() ? nullptr : Centrer::of(window);
+    if (const QRect centred = centrer ? centrer->centredFrame() : QRect(); !centred.isNull()) {
+        // Never shown since it was to be centred: where its first show
+        // will put it.
+        r = centred;
+    } else if (const auto hidden = keeper && !window->isVisible() ? keeper->hiddenFrame() : std::nullopt) {
         r = *hidden;
     } else if (frameless(window)) {
         // Qt may still count the frame the window had before.
@@ -533,6 +602,22 @@ void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> f
     const QRect r =
         onScreen(fromFile(topLeft.x(), topLeft.y(), whole.width(), whole.height()), availableAreas(), !frameless(window));
     keep(window, QRect(r.topLeft(), whole), window->size(), true, std::move(frameKnown));
+}
+
+QRect centredOnScreen(const QWidget *window, const QSize &whole)
+{
+    const QScreen *screen = window->screen();
+    return screen ? centred(whole, screen->availableGeometry(), availableAreas()) : QRect(QPoint(0, 0), whole);
+}
+
+FromMemory::FromMemory()
+{
+    ++fromMemoryOnly;
+}
+
+FromMemory::~FromMemory()
+{
+    --fromMemoryOnly;
 }
 
 void centreOnFirstShow(QWidget *window, const QWidget *over)
@@ -621,12 +706,17 @@ std::optional<QList<int>> readIntegers(const QString &path, int count)
     return values;
 }
 
-bool writeIntegers(const QString &path, const QList<int> &values, QString *error)
+QStringList integerLines(const QList<int> &values)
 {
     QStringList lines;
     for (const int v : values)
         lines.append(QString::number(v));
-    return TextFile::write(path, lines, error);
+    return lines;
+}
+
+bool writeIntegers(const QString &path, const QList<int> &values, QString *error)
+{
+    return TextFile::write(path, integerLines(values), error);
 }
 
 } // namespace WindowGeometry

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -18,12 +19,26 @@ class QWidget;
 // A place read from a file is trusted only as far as today's screens allow.
 namespace WindowGeometry {
 
-// The whole window, frame included. A window not yet shown answers with the
-// rectangle it was given, since its frame is not known yet; a window shown
-// and hidden again with the frame it had when the window system last told
-// it (its native window may be gone by then). Never smaller than the
+// The whole window, frame included. A window not yet shown answers with
+// where its first show will put it: the rectangle it was given, or, when
+// it is to be centred then, centred as it would be now (its frame is not
+// known yet: the frame the other windows have stands in for it); a window
+// shown and hidden again with the frame it had when the window system last
+// told it (its native window may be gone by then). Never smaller than the
 // window's minimum size in its frame.
 QRect frame(const QWidget *window);
+
+// While one lives, the geometry asks the window system nothing and answers
+// from what the program holds: the places and frames the window system
+// told last. So it answers, too, once the display server has gone.
+class FromMemory
+{
+public:
+    FromMemory();
+    ~FromMemory();
+    FromMemory(const FromMemory &) = delete;
+    FromMemory &operator=(const FromMemory &) = delete;
+};
 
 // Gives the window this whole rectangle, brought onto the screen first
 // (onScreen) and no smaller than the window's minimum size. The frame is
@@ -44,6 +59,10 @@ void setPosition(QWidget *window, const QPoint &topLeft, std::function<void()> f
 // that one is visible then, else on its screen; always inside the screen's
 // available area.
 void centreOnFirstShow(QWidget *window, const QWidget *over = nullptr);
+
+// A window of this whole size centred on the available area of the
+// window's screen.
+QRect centredOnScreen(const QWidget *window, const QSize &whole);
 
 // The frame's margins around the client area: the window's own where the
 // window system has told them (now, or when the window was last shown),
@@ -87,6 +106,8 @@ QList<QRect> availableAreas();
 // The first count lines of a geometry file as integers, or nothing when
 // the file is missing, short or holds a line that is no integer.
 std::optional<QList<int>> readIntegers(const QString &path, int count);
+// The integers as the lines of a geometry file.
+QStringList integerLines(const QList<int> &values);
 // Writes the integers one per line, whole or not at all.
 bool writeIntegers(const QString &path, const QList<int> &values, QString *error = nullptr);
 

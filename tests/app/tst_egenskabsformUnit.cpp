@@ -15,6 +15,7 @@
 #include "platform/richtext.h"
 #include "platform/styles.h"
 #include "platform/textfiles.h"
+#include "platform/windowgeometry.h"
 
 #include <QDir>
 #include <QPainter>
@@ -32,10 +33,23 @@ QStringList goodSettings()
 }
 
 // What a first start writes at the close (the window never shown).
+// "centred" in the lines of the window's top and left: the window never
+// shown, with no place of its own, is where its first show will centre it
+// on the screen.
+QStringList placed(QStringList lines)
+{
+    const QRect centred = WindowGeometry::centredOnScreen(egenskabsform, QSize(665, 419));
+    if (lines.size() > 16 && lines.at(15) == "centred" && lines.at(16) == "centred") {
+        lines[15] = QString::number(centred.top());
+        lines[16] = QString::number(centred.left());
+    }
+    return lines;
+}
+
 QStringList firstStartSettings()
 {
     return {"Iceberg Classico", "0", "1", "0", "28", "0", "0", "Courier New", "10", "Courier New", "10",
-            "Courier New", "10", "1", "0", "0", "0", "665", "419"};
+            "Courier New", "10", "1", "0", "centred", "centred", "665", "419"};
 }
 
 QStringList withLine(QStringList lines, int line, const QString &text)
@@ -181,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(egenskabsform->UpDown->Position(), 1);
         QCOMPARE(egenskabsform->alarmtypeValg->ItemIndex(), 0);
         QVERIFY(egenskabsform->opstartCheck->isChecked());
-        QCOMPARE(writtenSettings(), firstStartSettings());
+        QCOMPARE(writtenSettings(), placed(firstStartSettings()));
         const QByteArray bytes = readFile(settingsFile());
         QVERIFY(bytes.startsWith("Iceberg Classico\r\n0\r\n"));
         QVERIFY(bytes.endsWith("\r\n419\r\n"));
@@ -240,7 +254,7 @@ private Q_SLOTS:
         QTest::newRow("document 4") << withLine(good, 15, "4") << withLine(good, 15, "0");
         QTest::newRow("document no number") << withLine(good, 15, "Dagbog") << withLine(good, 15, "0");
         QTest::newRow("top no number") << withLine(good, 16, "top")
-                                       << withLine(withLine(good, 16, "0"), 17, "0");
+                                       << withLine(withLine(good, 16, "centred"), 17, "centred");
         QTest::newRow("unknown style keeps the current one")
             << withLine(good, 1, "Glitter") << withLine(good, 1, "Iceberg Classico");
         QTest::newRow("style in other letter case") << withLine(good, 1, "sKY") << withLine(good, 1, "sKY");
@@ -254,7 +268,7 @@ private Q_SLOTS:
         writeSettings(file);
         CreateForms();
         QVERIFY(!egenskabsform->firstOpstart);
-        QCOMPARE(writtenSettings(), written);
+        QCOMPARE(writtenSettings(), placed(written));
         QCOMPARE(Styles::current().toLower(), written.first().toLower());
         QCOMPARE(egenskabsform->designBox->currentText().toLower(), written.first().toLower());
     }

@@ -141,11 +141,17 @@ private Q_SLOTS:
         CreateForms();
         mainform->show();
         QVERIFY(mainform->close());
-        // The alarm window never shown: its form's place and size, in the
-        // frame that the framed windows shown so far have.
+        // The alarm window never shown: where its first show will centre it
+        // on the screen, its form's size in the frame that the framed
+        // windows shown so far have.
         const QSize whole = QSize(373, 266).grownBy(WindowGeometry::frameMargins(alarmform));
-        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"),
-                 QStringLiteral("0\r\n0\r\n%1\r\n%2\r\n").arg(whole.width()).arg(whole.height()).toLatin1());
+        const QRect centred = WindowGeometry::centredOnScreen(alarmform, whole);
+        QCOMPARE(readFile(mainform->optDir + "/alarmform.txt"), QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n")
+                                                                     .arg(centred.top())
+                                                                     .arg(centred.left())
+                                                                     .arg(whole.width())
+                                                                     .arg(whole.height())
+                                                                     .toLatin1());
         QVERIFY(QFileInfo::exists(mainform->optDir + "/tekstform.txt"));
         const QByteArray settings = readFile(mainform->filnavnDesign);
         QCOMPARE(settings.count("\r\n"), 19);
@@ -200,6 +206,104 @@ private Q_SLOTS:
         QVERIFY(mainform->close());
         QVERIFY(!mainform->isVisible());
         QCOMPARE(recorder.messages.size(), 2);
+    }
+
+    // Each window with a place of its own, in runs that never open it: its
+    // file stays as it was (or, with none, the window stays to be centred),
+    // and when it opens at last it is where its first show would have put
+    // it in the first run. The history list keeps only its size.
+    void neverShownWindowsKeepTheirPlace_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("ownFile");
+        const char *names[] = {"properties", "alarm", "viewer", "help", "history list"};
+        for (int window = 0; window < 5; ++window)
+            for (const bool ownFile : {false, true})
+                QTest::addRow("%s, %s", names[window], ownFile ? "its file" : "no file") << window << ownFile;
+    }
+    void neverShownWindowsKeepTheirPlace()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, ownFile);
+        TWebBrowser::setEngineFactory(FakeBrowser::make);
+        const auto n = [](int i) { return QString::number(i); };
+        const auto windowOf = [window]() -> QWidget * {
+            QWidget *const windows[] = {egenskabsform, alarmform, tekstform, infoform, urlform};
+            return windows[window];
+        };
+        const QString files[] = {"design.txt", "alarmform.txt", "tekstform.txt", "information.txt", "urlboks.txt"};
+        CreateForms();
+        const QString opt = mainform->optDir;
+        const QString file = opt + '/' + files[window];
+        DestroyForms();
+        // The viewer shows at start unless the settings say otherwise.
+        QStringList settings{"Iceberg Classico", "0", "1", "0", "28", "0", "0", "Courier New", "10", "Courier New",
+                             "10", "Courier New", "10", "0", "0", "", "", "667", "444"};
+        if (ownFile) {
+            const QList<int> v{70, 90, 520, 380};
+            switch (window) {
+            case 0:
+                settings[15] = n(v[0]);
+                settings[16] = n(v[1]);
+                break;
+            case 3:
+                QVERIFY(TextFile::write(file, {n(v[0]), n(v[1]), n(v[2] + 300), n(v[3] + 300), "300"}));
+                break;
+            case 4:
+                QVERIFY(TextFile::write(file, {n(v[2]), n(v[3])}));
+                break;
+            default:
+                QVERIFY(TextFile::write(file, {n(v[0]), n(v[1]), n(v[2]), n(v[3])}));
+            }
+        }
+        QVERIFY(TextFile::write(opt + "/design.txt", settings));
+        const QByteArray before = readFile(file);
+        const QByteArray settingsBefore = readFile(opt + "/design.txt");
+        const auto open = [window, windowOf] {
+            if (window == 3)
+                infoform->goToInfo(QStringLiteral("Velkommen"));
+            else
+                windowOf()->show();
+        };
+
+        // Where the first show puts it.
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        open();
+        QVERIFY(QTest::qWaitForWindowExposed(windowOf()));
+        const QRect first = WindowGeometry::frame(windowOf());
+        DestroyForms();
+        QVERIFY(writeFile(opt + "/design.txt", settingsBefore));
+        if (before.isEmpty())
+            QVERIFY(!QFile::exists(file) || QFile::remove(file));
+        else
+            QVERIFY(writeFile(file, before));
+
+        for (int run = 1; run <= 3; ++run) {
+            CreateForms();
+            mainform->show();
+            QVERIFY(QTest::qWaitForWindowExposed(mainform));
+            QVERIFY(!windowOf()->isVisible());
+            QVERIFY(mainform->close());
+            DestroyForms();
+            if (ownFile && window != 0)
+                QCOMPARE(readFile(file), before);
+        }
+        if (ownFile && window == 0) {
+            const QStringList written = *TextFile::read(file);
+            QCOMPARE(written.mid(15, 2), settings.mid(15, 2));
+        }
+
+        CreateForms();
+        mainform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainform));
+        open();
+        QVERIFY(QTest::qWaitForWindowExposed(windowOf()));
+        if (window == 4)
+            QCOMPARE(WindowGeometry::frame(windowOf()).size(), first.size());
+        else
+            QCOMPARE(WindowGeometry::frame(windowOf()), first);
     }
 
     void geometryFileRoundTrip()

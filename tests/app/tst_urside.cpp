@@ -264,6 +264,51 @@ private Q_SLOTS:
         QCOMPARE(mainform->Ur->ViserSek(), 3);
     }
 
+    // The analog clock is never smaller than its least, wherever its size
+    // comes from: the settings file at start, a design file, the design
+    // page's dimensions, a resize. At its least the clock still draws a
+    // dial inside its ticks; the close writes no smaller a window.
+    void theClockKeepsItsLeastSize_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("rund");
+        for (const char *source : {"settings file", "design file", "dimensions of 100", "resize"})
+            for (const bool rund : {true, false})
+                QTest::addRow("%s, %s", source, rund ? "round" : "oval") << source << rund;
+    }
+    void theClockKeepsItsLeastSize()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, rund);
+        const PraedefineretDesign &normal = praedefineredeDesigns()[0];
+        const QStringList linier =
+            UrDesign{normal.dimensioner, normal.farver, 0, 0, 1, 1, true, rund, true, 1}.linier();
+        if (source == "settings file")
+            skriv(opt() + "/egenskaber.txt", linier);
+        start();
+        if (source == "design file") {
+            skriv(gemHent() + "lille.txt", linier);
+            QVERIFY(egenskabsform->hentUrDesign(gemHent() + "lille.txt"));
+        } else if (source == "dimensions of 100") {
+            for (TUpDown *upDown : {egenskabsform->dUpDown1, egenskabsform->dUpDown2, egenskabsform->dUpDown3})
+                upDown->SetPosition(100);
+            egenskabsform->dimensionKnap->click();
+        } else if (source == "resize") {
+            mainform->resize(1, 1);
+        }
+        const QSize least = mainform->mindsteUr();
+        QVERIFY(least.width() >= 2 * Tmainform::mindsteSkive);
+        QVERIFY2(mainform->width() >= least.width() && mainform->height() >= least.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(mainform->width()).arg(mainform->height())));
+        if (rund && source != "resize")
+            QCOMPARE(mainform->width(), mainform->height());
+        mainform->Ur->PaintIfDue();
+        QVERIFY(mainform->Ur->Radius2() >= Tmainform::mindsteSkive);
+        QVERIFY(mainform->close());
+        const QStringList gemt = laes(opt() + "/egenskaber.txt");
+        QVERIFY(gemt.value(17).toInt() >= least.width() && gemt.value(18).toInt() >= least.height());
+    }
+
     void handsNeverBelowOne()
     {
         start();

@@ -193,8 +193,12 @@ private Q_SLOTS:
         QCOMPARE(lines.at(4), QByteArray("28\r"));
         QCOMPARE(lines.at(6), QByteArray("0\r"));
         QCOMPARE(lines.at(13), QByteArray("1\r"));
-        QCOMPARE(lines.at(15), QByteArray("0\r"));
-        QCOMPARE(lines.at(16), QByteArray("0\r"));
+        // The properties window never shown: where its first show will
+        // centre it on the screen.
+        const QRect properties(lines.at(16).trimmed().toInt(), lines.at(15).trimmed().toInt(),
+                               lines.at(17).trimmed().toInt(), lines.at(18).trimmed().toInt());
+        const QPoint off = properties.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
         // The clock's design as it was left: see-through, round.
         const QStringList design = TextFile::read(user + "/Egenskaber/egenskaber.txt").value_or(QStringList());
         QCOMPARE(design.size(), 23);

@@ -21,6 +21,9 @@ namespace {
 
 const QRect screen(0, 0, 1600, 1200);
 
+// Openbox's title bar is about this high.
+const int titleBarHeight = 30;
+
 // Where the information window's button "Åben urllisten" lies in its client
 // area, with the window's own fonts and the tool bar's fixed widths.
 const QPoint urlListButton(732, 12);
@@ -108,6 +111,45 @@ private Q_SLOTS:
         QDir(testHome() + "/Kronumappe").removeRecursively();
     }
 
+    // From a fresh data folder, three runs that open neither the properties
+    // window nor the help book: each opens at last where its first show in
+    // a first run puts it, centred on the screen, in its real frame.
+    void windowsNeverOpenedOpenWhereTheFirstShowPutsThem()
+    {
+        const auto open = [this](const QString &main, const char *keys, const QString &title) {
+            key(main, keys);
+            const QString window = XvfbSession::waitForWindow(title);
+            if (window.isEmpty() || !XvfbSession::waitForFrame(window))
+                return QRect();
+            settled(window);
+            return XvfbSession::frame(window);
+        };
+        QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        const QRect properties = open(main, "ctrl+e", QStringLiteral("Tidsvogter"));
+        QVERIFY2(!properties.isNull(), "no properties window");
+        // Centred, as far as the frame guessed before the window showed.
+        QVERIFY((properties.center() - screen.center()).manhattanLength() <= titleBarHeight);
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        const QRect help = open(main, "F1", QStringLiteral("Tidsvogter.txt"));
+        QVERIFY2(!help.isNull(), "no help book");
+        QVERIFY((help.center() - screen.center()).manhattanLength() <= titleBarHeight);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+
+        QVERIFY(QDir(testHome() + "/Kronumappe").removeRecursively());
+        for (int run = 1; run <= 3; ++run) {
+            main = start();
+            QVERIFY2(!main.isEmpty(), "the main window did not appear");
+            QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        }
+        main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QCOMPARE(open(main, "ctrl+e", QStringLiteral("Tidsvogter")), properties);
+        main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
+        QCOMPARE(open(main, "F1", QStringLiteral("Tidsvogter.txt")), help);
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+    }
+
     // The information window and the url window opened, left alone and
     // closed, three runs: their files are what they were, byte for byte.
     // Then the information window moved: written at its new place.
@@ -167,12 +209,17 @@ private Q_SLOTS:
 
     // The help window opened with F1 and closed by its close box many times,
     // at once when it shows, after short waits and once its frame is told,
-    // then Ctrl+Q: the file holds the window's place and size as it opened,
-    // and the next start opens it there again.
+    // then Ctrl+Q: the file holds the window's place and size as it opened
+    // (with no file of its own, centred on the screen), and the next start
+    // opens it there again.
     void helpWindowOpenedAndClosedComesBack()
     {
         writeSettings(100, 100);
-        const QByteArray defaults = "8\r\n8\r\n810\r\n810\r\n250\r\n";
+        const QRect centred = WindowGeometry::centred(QSize(810, 810), screen, {screen});
+        const QByteArray defaults = QStringLiteral("%1\r\n%2\r\n810\r\n810\r\n250\r\n")
+                                        .arg(centred.top())
+                                        .arg(centred.left())
+                                        .toLatin1();
         const auto shown = [] { return XvfbSession::xdotool({"search", "--onlyvisible", "--name", "^Tidsvogter.txt$"}); };
         for (int run = 1; run <= 2; ++run) {
             const QString main = start();
@@ -189,7 +236,7 @@ private Q_SLOTS:
                 if (wait < 0) {
                     QVERIFY(XvfbSession::waitForFrame(info));
                     settled(info);
-                    QCOMPARE(XvfbSession::frame(info), QRect(8, 8, 810, 810));
+                    QCOMPARE(XvfbSession::frame(info), centred);
                 }
                 XvfbSession::closeWindow(info);
                 QTRY_VERIFY_WITH_TIMEOUT(shown().isEmpty(), 5000);
@@ -407,6 +454,33 @@ private Q_SLOTS:
                 QCOMPARE(lines, written);
             written = lines;
         }
+    }
+
+    // A framed round clock one pixel wide in its settings file opens at its
+    // least size, square; the window manager, asked for a window of one
+    // pixel, keeps it there too; the close writes no smaller a window.
+    void theClockKeepsItsLeastSizeUnderTheWindowManager()
+    {
+        writeSettings(100, 100);
+        // "Normal ur": its least is 2 x (10 + 1 + 16 + 8) pixels.
+        const int least = 70;
+        QVERIFY(TextFile::write(egenskaber(), QStringList{"10", "1", "16", "2", "4", "3", "2", "#0F0000", "#C0C0C0",
+                                                          "#FFFFFF", "#FFFFFF", "#000000", "#909090", "#A0A0A0",
+                                                          "#C0C0C0", "300", "300", "1", "1", "0", "1", "1", "1"}));
+        const QString main = start();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        QVERIFY(XvfbSession::waitForFrame(main));
+        QRect client = settled(main);
+        QVERIFY2(client.width() >= least && client.height() == client.width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+        XvfbSession::xdotool({"windowsize", main, "1", "1"});
+        QTest::qWait(300);
+        client = settled(main);
+        QVERIFY2(client.width() >= least && client.height() >= least,
+                 qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+        QVERIFY2(quit(main), "Ctrl+Q did not end the program");
+        const QStringList design = TextFile::read(egenskaber()).value_or(QStringList());
+        QVERIFY(design.value(17).toInt() > least && design.value(18).toInt() > least);
     }
 
     // The first start: "Normal ur", frameless, 200 x 200 and see-through;

@@ -303,14 +303,12 @@ private Q_SLOTS:
     void geometry_data()
     {
         QTest::addColumn<QByteArray>("file"); // empty: none
-        QTest::addColumn<QByteArray>("writtenUnshown");
-        QTest::newRow("no file") << QByteArray() << QByteArray("8\r\n8\r\n810\r\n810\r\n250\r\n");
+        QTest::addColumn<QByteArray>("writtenUnshown"); // empty: centred on the screen, 810 x 810
+        QTest::newRow("no file") << QByteArray() << QByteArray();
         QTest::newRow("saved window kept") << QByteArray("20\r\n30\r\n900\r\n700\r\n300\r\n")
                                            << QByteArray("20\r\n30\r\n900\r\n700\r\n300\r\n");
-        QTest::newRow("short file") << QByteArray("20\r\n30\r\n900\r\n700\r\n")
-                                    << QByteArray("8\r\n8\r\n810\r\n810\r\n250\r\n");
-        QTest::newRow("damaged file") << QByteArray("20\r\n30\r\nbred\r\n700\r\n300\r\n")
-                                      << QByteArray("8\r\n8\r\n810\r\n810\r\n250\r\n");
+        QTest::newRow("short file") << QByteArray("20\r\n30\r\n900\r\n700\r\n") << QByteArray();
+        QTest::newRow("damaged file") << QByteArray("20\r\n30\r\nbred\r\n700\r\n300\r\n") << QByteArray();
         QTest::newRow("narrow panel") << QByteArray("20\r\n30\r\n900\r\n700\r\n100\r\n")
                                       << QByteArray("20\r\n30\r\n900\r\n700\r\n250\r\n");
     }
@@ -324,7 +322,14 @@ private Q_SLOTS:
             DestroyForms();
             CreateForms();
         }
-        // Never shown in this run: what was read is written back.
+        // Never shown in this run: what was read is written back, or where
+        // the first show will centre the window.
+        if (writtenUnshown.isEmpty()) {
+            const QRect centred = WindowGeometry::centred(
+                QSize(810, 810), infoform->screen()->availableGeometry(), WindowGeometry::availableAreas());
+            for (const int v : {centred.top(), centred.left(), centred.width(), centred.height(), 250})
+                writtenUnshown += QByteArray::number(v) + "\r\n";
+        }
         QVERIFY(infoform->gemOpt());
         QCOMPARE(readFile(settings()), writtenUnshown);
 
