@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -333,4 +334,30 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
         QVERIFY(RichText::load(&back, path));
         QCOMPARE(RichText::write(&back), RichText::write(editor->document()));
     }
+}
+
+void addTaggedFamilies()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<QString>("family");
+    bool any = false;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &f : installed) {
+        const qsizetype bracket = f.lastIndexOf(QStringLiteral(" ["));
+        if (bracket > 0 && f.endsWith(u']') && !QFontDatabase::isPrivateFamily(f)) {
+            QTest::newRow(qPrintable(f)) << f << f.left(bracket);
+            any = true;
+        }
+    }
+    if (!any)
+        QSKIP("No family is installed from more than one foundry here (fonts-urw-base35 gives some)");
+}
+
+QStringList latinFamilies()
+{
+    QStringList families{QStringLiteral("Tahoma")};
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+            families << family;
+    return families;
 }

@@ -80,6 +80,14 @@ void addRichTextLimitRows(const std::function<void(QTextDocument *)> &shownBy = 
 // a file that reads back as the editor holds it.
 void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<void()> &save);
 
+// The families Qt lists with a foundry, each installed from more than one
+// ("C059 [urw]", "C059 [UKWN]" with the URW fonts): the rows of a table,
+// columns "tagged" and "family"; skipped where there are none.
+void addTaggedFamilies();
+// Tahoma, the windows' font, and every installed family that writes Latin:
+// each font a window's text may be drawn in.
+QStringList latinFamilies();
+
 // Collects the program's message boxes instead of showing them; one made
 // while another collects takes over until it ends.
 class MessageRecorder

@@ -323,18 +323,7 @@ private Q_SLOTS:
     // until now, shows and keeps the font by its family.
     void fontsByFamily_data()
     {
-        QTest::addColumn<QString>("tagged");
-        QTest::addColumn<QString>("family");
-        bool any = false;
-        for (const QString &f : QFontDatabase::families()) {
-            const qsizetype bracket = f.lastIndexOf(QStringLiteral(" ["));
-            if (bracket > 0 && f.endsWith(u']') && !QFontDatabase::isPrivateFamily(f)) {
-                QTest::newRow(qPrintable(f)) << f << f.left(bracket);
-                any = true;
-            }
-        }
-        if (!any)
-            QSKIP("No family is installed from more than one foundry here (fonts-urw-base35 gives some)");
+        addTaggedFamilies();
     }
     void fontsByFamily()
     {

@@ -160,11 +160,7 @@ private Q_SLOTS:
     void everyColumnShowsWhole_data()
     {
         QTest::addColumn<QString>("family");
-        QStringList families{QStringLiteral("Tahoma")};
-        for (const QString &family : QFontDatabase::families())
-            if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
-                families << family;
-        for (const QString &family : families)
+        for (const QString &family : latinFamilies())
             QTest::newRow(qPrintable(family)) << family;
     }
     void everyColumnShowsWhole()

@@ -11,25 +11,6 @@
 
 namespace {
 
-// The families Qt lists with a foundry, each installed from more than one
-// ("C059 [urw]", "C059 [UKWN]" with the URW fonts): the rows of a table.
-void addTaggedFamilies()
-{
-    QTest::addColumn<QString>("tagged");
-    QTest::addColumn<QString>("family");
-    bool any = false;
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &f : installed) {
-        const qsizetype bracket = f.lastIndexOf(QStringLiteral(" ["));
-        if (bracket > 0 && f.endsWith(u']') && !QFontDatabase::isPrivateFamily(f)) {
-            QTest::newRow(qPrintable(f)) << f << f.left(bracket);
-            any = true;
-        }
-    }
-    if (!any)
-        QSKIP("No family is installed from more than one foundry here (fonts-urw-base35 gives some)");
-}
-
 QString familyAt(const QTextDocument &document, int position)
 {
     QTextCursor c(const_cast<QTextDocument *>(&document));
