@@ -5,8 +5,6 @@
 #include <QLocale>
 #include <QTextDocument>
 
-#include <algorithm>
-
 // RichText::read is in rtfreader.cpp, RichText::write in rtfwriter.cpp.
 namespace RichText {
 
@@ -51,7 +49,7 @@ Limit limitPassed(const QTextDocument *document, QByteArray *bytes, const std::v
             back.setDefaultFont(document->defaultFont());
             back.setDefaultTextOption(document->defaultTextOption());
             Gate strict = gate;
-            strict.milliseconds = std::min(gate.milliseconds, SaveTimeLimit);
+            strict.milliseconds = gate.milliseconds / 2;
             if (!read(&back, written, nullptr, strict, &limit))
                 break;
         }
@@ -83,7 +81,7 @@ QString limitText(Limit limit)
             .arg(number(qint64(HeightLimit)));
     case Limit::Time:
         return QStringLiteral("en tekst må højst tage %1 sekunder at sætte op i det smalleste vindue")
-            .arg(danish.toString(SaveTimeLimit / 1000.0));
+            .arg(danish.toString(TimeLimit / 2000.0));
     case Limit::Fonts:
         return QStringLiteral("en tekst må højst bruge %1 skrifttyper (navn, størrelse og stil)")
             .arg(number(FontLimit));

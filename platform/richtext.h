@@ -51,9 +51,6 @@ inline constexpr int WordLimit = 10'000;
 inline constexpr double HeightLimit = 8'000'000;
 inline constexpr double PageWidth = 136;
 inline constexpr int TimeLimit = 3'000;
-// A save or a paste takes only what is set up within half that time, so that
-// what is saved still opens on a machine busier than it was at the save.
-inline constexpr int SaveTimeLimit = TimeLimit / 2;
 // Fonts (name, size and style) in one document: Qt takes a quarter of a
 // millisecond over each.
 inline constexpr int FontLimit = 1'000;
@@ -108,7 +105,9 @@ QByteArray write(const QTextDocument *document);
 // would read it back through every gate in `gates`, one for each editor
 // and viewer that will show it: the bytes written are first read as load()
 // reads them, once through each gate, and where they pass a limit nothing
-// is written and the message says which limit.
+// is written and the message says which limit. Each gate's time is halved
+// for it, so that what is saved still opens on a machine busier than it
+// was at the save.
 inline constexpr qint64 FileLimit = 32 * 1024 * 1024;
 bool load(QTextDocument *document, const QString &path, QString *error = nullptr, const Gate &gate = {},
           Limit *passed = nullptr);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextDocument>
@@ -202,8 +203,7 @@ void addRichTextLimitRows(const std::function<void(QTextDocument *)> &shownBy)
         sizes += "{\\fs" + QByteArray::number(size) + " x}";
     // Letters written in nine bytes each (U+A733, "\\u-22733?"), in the
     // smallest size and in words of twenty, to within 2,000 bytes of the
-    // file's limit: fewer than the step adds, a paragraph of them. Short
-    // words keep the layout fast, so that the file's size is what counts.
+    // file's limit: fewer than the step adds, a paragraph of them.
     const QByteArray letter = "\\u-22733?";
     const QByteArray word = letter.repeated(20) + ' ';
     const QByteArray paragraph = "\\par " + word.repeated(ParagraphCharacterLimit / 21);
@@ -287,9 +287,22 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
     QFETCH(QString, stepHtml);
     QFETCH(int, limit);
     QFETCH(bool, beyond);
+    // The table tries the limits of what a document holds; the time its
+    // layout may take is tried on its own. Here the time is ample, so that
+    // a row at the file's size holds whatever else the machine is doing.
+    constexpr int ample = 120'000;
+    const RichText::Gate gate{.milliseconds = ample};
+    auto *rich = qobject_cast<TRichEdit *>(editor);
+    QVERIFY(rich);
+    const std::vector<RichText::Gate> gates = rich->gates();
+    const auto restore = qScopeGuard([rich, gates] { rich->setGates(gates); });
+    std::vector<RichText::Gate> ampleGates = gates;
+    for (RichText::Gate &g : ampleGates)
+        g.milliseconds = ample;
+    rich->setGates(ampleGates);
     QTextDocument *document = RichEdit::newDocument(editor);
     RichText::Limit passed = RichText::Limit::None;
-    QVERIFY2(RichText::read(document, bytes, nullptr, {}, &passed), qPrintable(RichText::limitText(passed)));
+    QVERIFY2(RichText::read(document, bytes, nullptr, gate, &passed), qPrintable(RichText::limitText(passed)));
     RichEdit::setDocument(editor, document);
     QVERIFY(!QFileInfo::exists(path));
     if (beyond) {
@@ -331,7 +344,7 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
         }
         QTextDocument back;
         back.setDefaultFont(editor->document()->defaultFont());
-        QVERIFY(RichText::load(&back, path));
+        QVERIFY(RichText::load(&back, path, nullptr, gate));
         QCOMPARE(RichText::write(&back), RichText::write(editor->document()));
     }
 }
