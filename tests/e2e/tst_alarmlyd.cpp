@@ -205,9 +205,11 @@ private Q_SLOTS:
             QSKIP("The message shows; whether it shows while the sound plays needs the private sound server "
                   "that tools/test starts (KRONU_TEST_PULSE_SERVER).");
 
-        // Still the sound: the message showed while it played.
+        // Still the sound: the message showed while it played. The sound
+        // lasts seconds more; the monitor may bring it late on a busy
+        // machine.
         const qint64 seen = m_monitor->mark();
-        QTRY_VERIFY_WITH_TIMEOUT(heardSince(seen), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardSince(seen), 3000);
 
         // Meanwhile the clock goes on, and what the user does waits for the
         // sound's end.

@@ -976,8 +976,9 @@ private Q_SLOTS:
         const QByteArray big = "\\fs144 ";
         const int bigParagraphs = within(big, "\\par ");
         // Indented by the whole line (the page less the document's margins),
-        // every character takes a line of its own.
-        const QByteArray wholeLine = "\\li" + QByteArray::number((PageWidth - 8) * 15) + " ";
+        // every character takes a line of its own; in 24-point text, so that
+        // the wall comes before the characters' limit in any font.
+        const QByteArray wholeLine = "\\fs48\\li" + QByteArray::number((PageWidth - 8) * 15) + " ";
         const int indentedParagraphs = within(wholeLine, text(1, 10'000, "\\par "));
         // A forced line break takes a line.
         const QByteArray lines = QByteArray("\\line ").repeated(ParagraphCharacterLimit) + "\\par ";
