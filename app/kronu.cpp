@@ -676,8 +676,8 @@ int RunKronu(int &argc, char **argv)
     if (!Styles::setCurrent(QStringLiteral("Iceberg Classico"), &error))
         ShowMessage(error);
     CreateForms();
-    // The display server's end, however it comes, saves too: from a copy
-    // of the files kept up to date every second, or from the windows. It
+    // The display server's end, however it comes, saves too: from the
+    // windows, or where the main thread cannot, from a copy of them. It
     // may come while the main window first shows, which it does before the
     // start-up design is all in place.
     endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier(), std::chrono::seconds(2));

@@ -15,6 +15,16 @@
 
 namespace {
 
+// A window's preparation that indents every paragraph past the page.
+void pastThePage(QTextDocument *document)
+{
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLeftMargin(2 * RichText::PageWidth);
+    all.mergeBlockFormat(format);
+}
+
 // An editor in Arial 14 whose text is bold and red in Courier New, its
 // cursor at the end, so that the text typed next would be too.
 void formatAll(QTextEdit &editor)
@@ -140,13 +150,6 @@ private Q_SLOTS:
     void preparedDocumentIsMeasured()
     {
         const QString path = file(QByteArray("x ").repeated(10'000).append("\r\n").repeated(60));
-        const auto pastThePage = [](QTextDocument *document) {
-            QTextCursor all(document);
-            all.select(QTextCursor::Document);
-            QTextBlockFormat format;
-            format.setLeftMargin(2 * RichText::PageWidth);
-            all.mergeBlockFormat(format);
-        };
         QTextEdit editor;
         QVERIFY(RichEdit::load(&editor, path));
         editor.setPlainText(QStringLiteral("før"));
@@ -328,13 +331,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, indentedElsewhere);
         const QString pasted = QStringLiteral("x ").repeated(100).append(u'\n').repeated(10);
-        const auto pastThePage = [](QTextDocument *document) {
-            QTextCursor all(document);
-            all.select(QTextCursor::Document);
-            QTextBlockFormat format;
-            format.setLeftMargin(2 * RichText::PageWidth);
-            all.mergeBlockFormat(format);
-        };
         // The wall twice the text's height in the editor.
         QTextDocument measured;
         double height = 0;
