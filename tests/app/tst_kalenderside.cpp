@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "contrast.h"
 
 #include "app/redigering.h"
 #include "app/spmsvar.h"
@@ -50,12 +51,7 @@ QRect bulletInk(QTextEdit *editor)
     const QImage without = view->grab().toImage();
     for (const auto &[list, format] : lists)
         list->setFormat(format);
-    QRect ink;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
+    return Contrast::inkBounds(with, without);
 }
 
 QByteArray rtf(const QString &text)

@@ -379,19 +379,6 @@ double measure(const Probe &probe, double (*figure)(const QImage &, const QImage
     return figure(with, without);
 }
 
-// The bounds of the pixels that differ between two pictures of one area.
-QRect inkBounds(const QImage &with, const QImage &without)
-{
-    QRect ink;
-    if (with.size() != without.size())
-        return ink;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
 // The size of a text's ink where nothing cuts it: written in the font on a
 // picture with room all round, at the widget's resolution and in the
 // screen's pixels, as a grab of the widget has them.
@@ -413,7 +400,7 @@ QSize wholeInk(const QString &text, const QFont &font, const QWidget *w)
     painter.end();
     QImage blank(paper.size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
-    return inkBounds(paper, blank).size();
+    return Contrast::inkBounds(paper, blank).size();
 }
 
 // The text a widget shows in one line, in its font, where the whole of it
@@ -598,7 +585,7 @@ std::optional<QString> cutInk(QWidget *w)
     if (!line || !probe)
         return std::nullopt;
     const auto [with, without] = pictures(*probe);
-    const QSize shown = inkBounds(with, without).size();
+    const QSize shown = Contrast::inkBounds(with, without).size();
     const QSize whole = wholeInk(line->first, line->second, w);
     if (shown.width() >= whole.width() - 1 && shown.height() >= whole.height() - 1)
         return std::nullopt;
