@@ -23,13 +23,55 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 
 enum Kolonne { kIkon, kDato, kKlokken, kOverskrift };
 
-// Keeps a list's fixed columns at their designed widths, each widened to
-// its title where the font and style at hand need more.
+// The texts of one row of the alarm list: date, time and title.
+QStringList raekke(const TAlarmRecord &r)
+{
+    QString dato;
+    switch (r.alarmtype) {
+    case 0:
+        dato = QStringLiteral("Daglig");
+        break;
+    case 1:
+        dato = r.dagS + u'-' + r.maanedS + u'-' + r.aarS;
+        break;
+    case 2:
+        dato = QStringLiteral("Dag: ") + r.dagS + u'-' + r.maanedS;
+        break;
+    default:
+        break;
+    }
+    return {dato, r.timeS + u':' + r.minutS, r.overskrift};
+}
+
+// The widest texts the date or the time column can show in a font: each
+// kind's row with every digit of its date and time the font's widest.
+QStringList bredesteTekster(int kolonne, const QFontMetrics &metrics)
+{
+    QChar ciffer = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c)
+        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(ciffer))
+            ciffer = QChar(c);
+    QStringList tekster;
+    for (int alarmtype = 0; alarmtype <= 2; ++alarmtype) {
+        TAlarmRecord r;
+        r.alarmtype = alarmtype;
+        r.aarS = QString(4, ciffer);
+        r.maanedS = r.dagS = r.timeS = r.minutS = QString(2, ciffer);
+        tekster << raekke(r).value(kolonne - kDato);
+    }
+    return tekster;
+}
+
+// Keeps the alarm list's fixed columns at their designed widths, each
+// widened to its title, and the date and time to the widest text their
+// rows can show, where the font and style at hand need more. A text needs
+// what the style measures for an item that shows it.
 class ColumnTitles : public QObject
 {
 public:
@@ -51,33 +93,31 @@ public:
 private:
     void fit()
     {
-        for (const auto &[column, width] : m_widths)
-            m_list->setColumnWidth(column, qMax(width, m_list->header()->sectionSizeHint(column)));
+        for (const auto &[column, width] : m_widths) {
+            int needs = qMax(width, m_list->header()->sectionSizeHint(column));
+            if (column == kDato || column == kKlokken)
+                for (const QString &text : bredesteTekster(column, QFontMetrics(m_list->font())))
+                    needs = qMax(needs, itemWidth(text));
+            m_list->setColumnWidth(column, needs);
+        }
+    }
+
+    int itemWidth(const QString &text) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(m_list);
+        option.font = m_list->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = m_list->textElideMode();
+        return m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_list).width();
     }
 
     QTreeWidget *m_list;
     QList<std::pair<int, int>> m_widths;
 };
-
-// The texts of one row of the alarm list: date, time and title.
-QStringList raekke(const TAlarmRecord &r)
-{
-    QString dato;
-    switch (r.alarmtype) {
-    case 0:
-        dato = QStringLiteral("Daglig");
-        break;
-    case 1:
-        dato = r.dagS + u'-' + r.maanedS + u'-' + r.aarS;
-        break;
-    case 2:
-        dato = QStringLiteral("Dag: ") + r.dagS + u'-' + r.maanedS;
-        break;
-    default:
-        break;
-    }
-    return {dato, r.timeS + u':' + r.minutS, r.overskrift};
-}
 
 // The kind of alarm its file's name says, as today's alarms read it: year
 // 0 every day, 3016 every year, any other year the one date.

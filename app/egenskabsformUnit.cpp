@@ -22,6 +22,7 @@
 #include "platform/textfiles.h"
 #include "platform/windowgeometry.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -476,9 +477,13 @@ void Tegenskabsform::gemAlarm()
             return;
         }
         maanedS = twoDigits(*maaned);
+        // A day its month does not have would never come. A yearly alarm
+        // comes on its day in the years that have it: its month counted as
+        // in a leap year (2000), so that 29 February is kept.
+        const int dage = QDate(kind == 2 ? 2000 : aar, *maaned, 1).daysInMonth();
         const auto dag = tal(EditDay);
-        if (!iOmraade(dag, 1, 31)) {
-            ShowMessage(QStringLiteral("Dag er forkert.\rVærdien skal være mellem 1 og 31 begge medregnet."));
+        if (!iOmraade(dag, 1, dage)) {
+            ShowMessage(QStringLiteral("Dag er forkert.\rVærdien skal være mellem 1 og %1 begge medregnet.").arg(dage));
             return;
         }
         dagS = twoDigits(*dag);

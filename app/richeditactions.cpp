@@ -1,5 +1,6 @@
 #include "richeditactions.h"
 
+#include "platform/richtext.h"
 #include "platform/styles.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
@@ -248,13 +250,36 @@ void TRichEditActions::toggleBullet(bool on)
         return;
     QTextCursor cursor = m_target->textCursor();
     if (on) {
-        if (!cursor.currentList())
-            cursor.createList(QTextListFormat::ListDisc);
-    } else if (QTextList *list = cursor.currentList()) {
-        list->remove(cursor.block());
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setIndent(0);
-        cursor.setBlockFormat(format);
+        if (!cursor.currentList()) {
+            // A paragraph with an indent of its own, or one that had a
+            // bullet from its file, keeps its text where it is and gets the
+            // bullet in front of it; only one at the page's edge is moved
+            // in by the list's indent. So off and on again gives back the
+            // paragraph as it was.
+            const QTextBlockFormat block = m_target->document()->findBlock(cursor.selectionStart()).blockFormat();
+            QTextListFormat list;
+            list.setStyle(QTextListFormat::ListDisc);
+            if (block.leftMargin() > 0 || block.hasProperty(RichText::BulletFirstIndentProperty))
+                list.setIndent(0);
+            cursor.createList(list);
+        }
+    } else if (cursor.currentList()) {
+        // Each chosen paragraph leaves its list and the list's indent, and
+        // keeps its own margins.
+        QTextDocument *document = m_target->document();
+        const QTextBlock last = document->findBlock(cursor.selectionEnd());
+        cursor.beginEditBlock();
+        for (QTextBlock block = document->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+            if (QTextList *list = block.textList()) {
+                list->remove(block);
+                QTextBlockFormat format;
+                format.setIndent(0);
+                QTextCursor(block).mergeBlockFormat(format);
+            }
+            if (block == last)
+                break;
+        }
+        cursor.endEditBlock();
     }
     updateActions();
 }

@@ -13,11 +13,31 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 Ttekstform *tekstform = nullptr;
+
+namespace {
+
+// The room Qt's layout draws a paragraph's bullet in, left of its text: a
+// space and a disc a third of a line high, in the font of the paragraph's
+// mark or of its first character, whichever is the larger; a pixel more
+// for the disc's rounded edge.
+qreal prikRum(const QTextBlock &block)
+{
+    qreal rum = 0;
+    for (const QFont &font : {block.charFormat().font(), QTextCursor(block).charFormat().font()}) {
+        const QFontMetrics metrics(font);
+        rum = qMax(rum, qreal(metrics.horizontalAdvance(u' ') + metrics.lineSpacing() / 3 + 1));
+    }
+    return rum;
+}
+
+} // namespace
 
 void Ttekstform::indryk(QTextDocument *document)
 {
@@ -27,6 +47,13 @@ void Ttekstform::indryk(QTextDocument *document)
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         format.setLeftMargin(foersteLinie - format.textIndent());
+        // A bulleted paragraph's text moves further in where its bullet
+        // would otherwise reach past the page's edge, as far as the whole
+        // bullet needs.
+        if (const QTextList *list = block.textList()) {
+            const qreal tekst = foersteLinie + (list->format().indent() + format.indent()) * document->indentWidth();
+            format.setLeftMargin(format.leftMargin() + qMax(0.0, prikRum(block) - tekst));
+        }
         cursor.setPosition(block.position());
         cursor.setBlockFormat(format);
     }

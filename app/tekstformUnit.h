@@ -20,7 +20,8 @@ public:
 
     // The viewer's own indent, given to each document it shows: the first
     // line of every paragraph 6 points (8 pixels) in, its later lines
-    // keeping their place relative to it. Only what the window shows
+    // keeping their place relative to it, and a bulleted paragraph further
+    // in where its whole bullet needs the room. Only what the window shows
     // changes.
     static void indryk(QTextDocument *document);
 

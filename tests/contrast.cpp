@@ -24,6 +24,18 @@ QImage grab(QWidget *widget)
     return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QRect inkBounds(const QImage &with, const QImage &without)
+{
+    QRect ink;
+    if (with.size() != without.size())
+        return ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 double picture(const QImage &with, const QImage &without)
 {
     if (with.size() != without.size())

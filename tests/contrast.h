@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 class QWidget;
@@ -20,6 +21,10 @@ QImage grab(QWidget *widget);
 // The two figures below compare two pictures of the same area, `with` the
 // text or picture and `without` it: the pixels that differ are the ink,
 // `without` gives the background under each.
+
+// The bounds of the ink; empty when no pixel differs or the pictures
+// differ in size.
+QRect inkBounds(const QImage &with, const QImage &without);
 
 // How clearly a picture stands out: the contrast of the strongest quarter
 // of its ink (the strokes' core, not their soft edges); 0 when fewer than

@@ -262,6 +262,55 @@ private Q_SLOTS:
         QVERIFY(f->sbGemAlarm->isEnabled());
     }
 
+    // An alarm of a day its month does not have, saved before such days
+    // were refused, is listed and opened as any other; "Gem" then refuses
+    // it with the month's range, and "Slet" takes it away. It never comes
+    // into today's alarms.
+    void impossibleDateOnDisk_data()
+    {
+        QTest::addColumn<QString>("navn");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dato");
+        QTest::addColumn<int>("last");
+        QTest::newRow("30 February") << "2026-02-30-08-00.txt" << 1 << "30-02-2026" << 28;
+        QTest::newRow("29 February of a common year") << "2027-02-29-08-00.txt" << 1 << "29-02-2027" << 28;
+        QTest::newRow("31 April") << "2026-04-31-08-00.txt" << 1 << "31-04-2026" << 30;
+        QTest::newRow("yearly 30 February") << "3016-02-30-08-00.txt" << 2 << "Dag: 30-02" << 29;
+        QTest::newRow("yearly 31 November") << "3016-11-31-08-00.txt" << 2 << "Dag: 31-11" << 30;
+    }
+    void impossibleDateOnDisk()
+    {
+        QFETCH(QString, navn);
+        QFETCH(int, kind);
+        QFETCH(QString, dato);
+        QFETCH(int, last);
+        Tegenskabsform *f = egenskabsform;
+        writeAlarm(navn, kind, "Aldrig");
+        const QByteArray before = readFile(mainform->alarmDir + navn);
+        mainform->hentAlarmer();
+        QCOMPARE(mainform->index, -1);
+
+        f->sbUdskrivAlle->click();
+        QCOMPARE(rowTexts(0), QStringList({dato, "08:00", "Aldrig"}));
+        selectRow(0);
+        f->sbRedigerValgte->click();
+        QCOMPARE(messages->messages, QStringList{});
+        QCOMPARE(f->alarmtypeValg->ItemIndex(), kind);
+        QCOMPARE(f->EditDay->text(), navn.section('-', 2, 2));
+        f->EditOverskrift->setText("Rettet");
+        f->sbGemAlarm->click();
+        QCOMPARE(messages->messages,
+                 QStringList{QString("Dag er forkert.\rVærdien skal være mellem 1 og %1 begge medregnet.").arg(last)});
+        QCOMPARE(readFile(mainform->alarmDir + navn), before);
+
+        f->sbUdskrivAlle->click();
+        selectRow(0);
+        answerNextQuestion(Svar::Ja);
+        f->sbSletValgte->click();
+        QVERIFY(QDir(mainform->alarmDir).isEmpty());
+        QVERIFY(QDir(mainform->alarmTekster).isEmpty());
+    }
+
     // A kind line the page does not know: the alarm opens as what its name
     // says, and "Gem" saves it as that kind.
     void editAnAlarmOfUnknownKind_data()

@@ -574,6 +574,56 @@ private Q_SLOTS:
         QCOMPARE(QDir(data() + "/anna").entryList(QDir::Files), QStringList{});
     }
 
+    // A date alarm is saved for the days its month has in its year, a
+    // yearly one for the days its month has in any year; a day past them is
+    // refused with the range of that month.
+    void daysOfTheMonth_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("last"); // 0 when the day is the month's
+        const auto add = [](int kind, const QString &year, int month, int day, int last) {
+            QTest::addRow("%s %s-%02d-%02d", kind == 1 ? "date" : "yearly", qPrintable(year), month, day)
+                << kind << year << month << day << last;
+        };
+        for (int month = 1; month <= 12; ++month) {
+            const int last = QDate(2026, month, 1).daysInMonth();
+            add(1, "2026", month, last, 0);
+            add(1, "2026", month, last + 1, last);
+            const int lastOfAnyYear = QDate(2028, month, 1).daysInMonth();
+            add(2, "3016", month, lastOfAnyYear, 0);
+            add(2, "3016", month, lastOfAnyYear + 1, lastOfAnyYear);
+        }
+        add(1, "2028", 2, 29, 0);
+        add(1, "2028", 2, 30, 29);
+        add(1, "2000", 2, 29, 0);
+        add(1, "2100", 2, 29, 28);
+        add(1, "2027", 2, 29, 28);
+    }
+    void daysOfTheMonth()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(int, last);
+        CreateForms();
+        fillAlarm(kind, year, QString::number(month), QString::number(day), "8", "0", "1");
+        MessageRecorder recorder;
+        egenskabsform->gemAlarm();
+        if (last) {
+            QCOMPARE(recorder.messages,
+                     QStringList{QString("Dag er forkert.\rVærdien skal være mellem 1 og %1 begge medregnet.").arg(last)});
+            QCOMPARE(alarmFolders(), QStringList{});
+        } else {
+            QCOMPARE(recorder.messages, QStringList{});
+            const QString name = QString("%1-%2-%3-08-00.txt").arg(year).arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0'));
+            QCOMPARE(alarmFolders(), QStringList({name, name}));
+        }
+    }
+
     void savedAlarmFiles_data()
     {
         QTest::addColumn<int>("kind");

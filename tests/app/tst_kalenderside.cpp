@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "contrast.h"
 
 #include "app/redigering.h"
 #include "app/spmsvar.h"
@@ -22,12 +23,36 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QFontInfo>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
 
 namespace {
+
+// Where the editor's view draws its bullets: the pixels that change when
+// its lists are drawn without them.
+QRect bulletInk(QTextEdit *editor)
+{
+    QWidget *view = editor->viewport();
+    const QImage with = view->grab().toImage();
+    QList<std::pair<QTextList *, QTextListFormat>> lists;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+        if (QTextList *list = block.textList(); list && (lists.isEmpty() || lists.last().first != list))
+            lists.append({list, list->format()});
+    for (const auto &[list, format] : lists) {
+        QTextListFormat none = format;
+        none.setStyle(QTextListFormat::ListStyleUndefined);
+        list->setFormat(none);
+    }
+    const QImage without = view->grab().toImage();
+    for (const auto &[list, format] : lists)
+        list->setFormat(format);
+    return Contrast::inkBounds(with, without);
+}
 
 QByteArray rtf(const QString &text)
 {
@@ -615,6 +640,61 @@ private Q_SLOTS:
         QCOMPARE(readFile(folder + "/Aftale.rtf"), before);
         pressEnterInList();
         QCOMPARE(egenskabsform->kTekst->document()->begin().blockFormat().leftMargin(), 0.0);
+    }
+
+    // The viewer draws each bullet whole within its page, in any font and
+    // size and after any indent: its dark pixels the same as where nothing
+    // can cut it, none at the viewport's left edge.
+    void viewerShowsBulletsWhole_data()
+    {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<QByteArray>("indents");
+        QTest::addColumn<int>("halfPoints");
+        const QByteArray desktop = QFontInfo(QFont(QStringLiteral("sans-serif"))).family().toUtf8();
+        for (const QByteArray &font : {QByteArray("Arial"), QByteArray("Courier New"), desktop})
+            for (const int halfPoints : {20, 72, 144}) {
+                const QByteArray indents[] = {"", "\\li720\\fi-360", "\\li360\\fi-360", "\\fi-720", "\\li720"};
+                for (const QByteArray &i : indents)
+                    QTest::addRow("%s %d, \"%s\"", font.constData(), halfPoints / 2, i.constData())
+                        << font << i << halfPoints;
+            }
+    }
+    void viewerShowsBulletsWhole()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(QByteArray, indents);
+        QFETCH(int, halfPoints);
+        const QString folder = makeDocuments(QDate(2013, 10, 30), {});
+        QVERIFY(writeFile(folder + "/Prikker.rtf",
+                          "{\\rtf1\\ansi{\\fonttbl{\\f0 " + font + ";}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs"
+                              + QByteArray::number(halfPoints) + "\\pard Vand\\par\\pard" + indents
+                              + "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}Vand}"));
+        egenskabsform->setMappe(true);
+        tekstform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tekstform));
+        QTextEdit *viewer = tekstform->infoTekst;
+        QCOMPARE(viewer->toPlainText(), QString("Vand\nVand"));
+
+        // The same document where nothing can cut its bullet: every
+        // paragraph 200 pixels further in.
+        QTextEdit uncut;
+        uncut.setFont(viewer->font());
+        uncut.setDocument(viewer->document()->clone(&uncut));
+        for (QTextBlock block = uncut.document()->begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setLeftMargin(format.leftMargin() + 200);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        uncut.resize(viewer->size() + QSize(200, 0));
+        uncut.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&uncut));
+
+        const QRect shown = bulletInk(viewer);
+        const QRect whole = bulletInk(&uncut);
+        QVERIFY(!whole.isEmpty());
+        QVERIFY2(shown.left() > 0, qPrintable(QString("the bullet begins at x=%1").arg(shown.left())));
+        QVERIFY(shown.right() < viewer->viewport()->width() - 1);
+        QCOMPARE(shown.size(), whole.size());
     }
 
     // --- Opening, "Nyt" ---

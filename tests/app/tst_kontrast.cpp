@@ -36,9 +36,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
@@ -377,19 +379,6 @@ double measure(const Probe &probe, double (*figure)(const QImage &, const QImage
     return figure(with, without);
 }
 
-// The bounds of the pixels that differ between two pictures of one area.
-QRect inkBounds(const QImage &with, const QImage &without)
-{
-    QRect ink;
-    if (with.size() != without.size())
-        return ink;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
 // The size of a text's ink where nothing cuts it: written in the font on a
 // picture with room all round, at the widget's resolution and in the
 // screen's pixels, as a grab of the widget has them.
@@ -411,7 +400,7 @@ QSize wholeInk(const QString &text, const QFont &font, const QWidget *w)
     painter.end();
     QImage blank(paper.size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
-    return inkBounds(paper, blank).size();
+    return Contrast::inkBounds(paper, blank).size();
 }
 
 // The text a widget shows in one line, in its font, where the whole of it
@@ -485,9 +474,57 @@ std::optional<QString> outside(QWidget *w)
     return std::nullopt;
 }
 
+// The texts in the titled columns of a list that are wider than the room
+// their cells give them, measured by the list's font: the style's text
+// rectangle of the cell less the margin it writes within. The last column
+// of a list that stretches it to its edge is left out: its room is what
+// the list has left.
+QStringList cutColumns(QAbstractItemView *view)
+{
+    QStringList cut;
+    auto *tree = qobject_cast<QTreeView *>(view);
+    if (!tree || tree->isHeaderHidden())
+        return cut;
+    const QHeaderView *header = tree->header();
+    QStyle *style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QAbstractItemModel *model = view->model();
+    const int last = header->logicalIndex(header->count() - 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || (header->stretchLastSection() && c == last))
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex cell = model->index(r, c);
+            const QString text = cell.data().toString();
+            if (text.isEmpty())
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.font = qvariant_cast<QFont>(cell.data(Qt::FontRole)).resolve(view->font());
+            option.fontMetrics = QFontMetrics(option.font);
+            option.rect = view->visualRect(cell);
+            option.text = text;
+            option.features = QStyleOptionViewItem::HasDisplay;
+            if (!qvariant_cast<QIcon>(cell.data(Qt::DecorationRole)).isNull()) {
+                option.features |= QStyleOptionViewItem::HasDecoration;
+                option.decorationSize = view->iconSize();
+            }
+            const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).width() - 2 * margin;
+            const int needs = option.fontMetrics.horizontalAdvance(text);
+            if (needs > room)
+                cut << QStringLiteral("%1: \"%2\" in column %3 needs %4 pixels, has %5")
+                           .arg(describe(view), text)
+                           .arg(c)
+                           .arg(needs)
+                           .arg(room);
+        }
+    }
+    return cut;
+}
+
 // The parts of a widget that do not show whole: tabs outside their bar,
-// columns narrower than their titles, rows of a list lower than their
-// text, cells of a calendar out of sight or smaller than their writing.
+// columns narrower than their titles or their rows' texts, rows of a list
+// lower than their text, cells of a calendar out of sight or smaller than their writing.
 QStringList cutParts(QWidget *w)
 {
     QStringList cut;
@@ -514,6 +551,7 @@ QStringList cutParts(QWidget *w)
     auto *view = qobject_cast<QAbstractItemView *>(w);
     if (!view || qobject_cast<QHeaderView *>(view) || !view->model())
         return cut;
+    cut << cutColumns(view);
     const bool calendar = qobject_cast<TCalendar *>(view->parentWidget());
     for (int r = 0; r < view->model()->rowCount(); ++r)
         for (int c = 0; c < (calendar ? view->model()->columnCount() : 1); ++c) {
@@ -547,7 +585,7 @@ std::optional<QString> cutInk(QWidget *w)
     if (!line || !probe)
         return std::nullopt;
     const auto [with, without] = pictures(*probe);
-    const QSize shown = inkBounds(with, without).size();
+    const QSize shown = Contrast::inkBounds(with, without).size();
     const QSize whole = wholeInk(line->first, line->second, w);
     if (shown.width() >= whole.width() - 1 && shown.height() >= whole.height() - 1)
         return std::nullopt;
@@ -691,6 +729,17 @@ private Q_SLOTS:
         QVERIFY(TextFile::write(mainform->alarmDir + "0000-00-00-07-30.txt",
                                 {"0000", "00", "00", "07", "30", "0", "2", "3", "Morgen", alarmText,
                                  mainform->alarmDir + "0000-00-00-07-30.txt"}));
+        // The alarm list's dates and times in each digit, on a date and
+        // every year: among them the widest its columns can show.
+        for (char ciffer = '0'; ciffer <= '9'; ++ciffer) {
+            const QString to(2, QLatin1Char(ciffer));
+            for (const auto &[aar, kind] : {std::pair{"2026", "1"}, std::pair{"3016", "2"}}) {
+                const QString navn = QStringLiteral("%1-12-24-18-0%2.txt").arg(QLatin1String(aar)).arg(ciffer);
+                QVERIFY(TextFile::write(mainform->alarmDir + navn,
+                                        {QString(4, QLatin1Char(ciffer)), to, to, to, to, QLatin1String(kind), "0",
+                                         "1", "Ciffer", mainform->alarmTekster + navn, mainform->alarmDir + navn}));
+            }
+        }
         egenskabsform->sbUdskrivAlle->click();
         egenskabsform->alarmMemoNy->setPlainText(QStringLiteral("Husk at vande blomsterne"));
         egenskabsform->alarmMemo->setPlainText(QStringLiteral("Pausen er slut"));
@@ -821,11 +870,12 @@ private Q_SLOTS:
 
     // On the screen, in the fonts at hand: every widget lies within the
     // widgets around it and within its window, every tab within its bar,
-    // every row of a list at least as high as its text, every cell of a
-    // calendar in sight and as large as its writing, and the ink of
-    // every line of text (labels, buttons, group boxes' titles, edits,
-    // lists that drop down) is as wide and as high as the same text written
-    // where nothing cuts it.
+    // every row of a list at least as high as its text, every text in a
+    // list's columns as narrow as its column (the alarm list holds its
+    // widest dates and times), every cell of a calendar in sight and as
+    // large as its writing, and the ink of every line of text (labels,
+    // buttons, group boxes' titles, edits, lists that drop down) is as wide
+    // and as high as the same text written where nothing cuts it.
     void shownWhole_data() { addRows(); }
     void shownWhole()
     {

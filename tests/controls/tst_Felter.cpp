@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "contrast.h"
 
 #include "controls/Felter.h"
 #include "platform/clock.h"
@@ -634,14 +635,6 @@ private Q_SLOTS:
         ur.Repaint();
         QCOMPARE(ur.TidS(), QStringLiteral("00:00:00"));
 
-        const auto ink = [](const QImage &with, const QImage &without) {
-            QRect bounds;
-            for (int y = 0; y < with.height(); ++y)
-                for (int x = 0; x < with.width(); ++x)
-                    if (with.pixel(x, y) != without.pixel(x, y))
-                        bounds |= QRect(x, y, 1, 1);
-            return bounds;
-        };
         TCanvas field;
         field.SetSize(380, 49, ur.Color());
         field.Brush.Color = clBtnFace;
@@ -652,9 +645,9 @@ private Q_SLOTS:
         paper.Brush.Color = clBtnFace;
         paper.Font = f;
         paper.TextOut(12, 0, ur.TidS());
-        const QRect whole = ink(paper.image(), blank);
+        const QRect whole = Contrast::inkBounds(paper.image(), blank);
         QVERIFY(!whole.isEmpty());
-        QCOMPARE(ink(ur.Canvas().image(), field.image()), whole);
+        QCOMPARE(Contrast::inkBounds(ur.Canvas().image(), field.image()), whole);
     }
 
     void pictureBehindTheText()
