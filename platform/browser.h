@@ -152,6 +152,11 @@ public:
 
     // Loads the address, making the engine first when there is none yet.
     void Navigate(const QUrl &url);
+    // Ends the engine with its page, and so the browser's processes for
+    // it; the address shown is kept and loads again when the browser next
+    // shows, unless it is asked to navigate first. A browser that is
+    // closed with its window releases itself.
+    void Release();
     // Pages may load local files only from this folder (see BrowserEngine).
     void SetLocalFolder(const QString &folder, const InsideFolder &inside);
     // The engine, or none before the first navigation.
@@ -185,18 +190,32 @@ Q_SIGNALS:
     void BeforeNavigate2();
     // A document has loaded completely; Document() holds it.
     void DocumentComplete(const QUrl &url);
+    // The page shown before the release has loaded again; Document()
+    // holds it. DocumentComplete is not emitted for it.
+    void DocumentRestored(const QUrl &url);
     // The page asks for a new window. None is ever made: the window
     // decides whether the address loads here.
     void NewWindow2(const QUrl &url, bool userInitiated);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void makeEngine();
+    void restore();
     void engineLoadStarted();
     void engineLoadFinished(const QUrl &url, bool ok);
     void engineMouseOver(const BrowserElement &element);
 
     BrowserEngine *m_engine = nullptr;
     QPointer<BrowserDocument> m_document;
+    // The address asked for last or loaded last, what the browser shows.
+    QUrl m_shown;
+    // The address to load again after a release; the restoring runs until
+    // its page completes or another navigation starts.
+    QUrl m_released;
+    bool m_restoring = false;
     QString m_localFolder;
     InsideFolder m_insideFolder;
 };
