@@ -18,7 +18,8 @@
 // The embedded web browser of the information window: a widget that stands
 // where the browser goes and makes its engine (Qt WebEngine, or a fake in
 // unit tests) only when it is first asked to navigate, so that no web
-// profile, page or browser process exists before then.
+// profile, page or browser process exists before then, and ends it again
+// when it is closed.
 
 // An element of a page as the browser reports it under the mouse: its tag
 // name and the resolved address of its "href" (empty without one), and the
