@@ -102,6 +102,7 @@ FakeBrowser::FakeBrowser(QWidget *host) : BrowserEngine(host), m_view(new QWidge
 void FakeBrowser::navigate(const QUrl &url)
 {
     navigations.append(url);
+    scrolled = {};
     m_pending = url;
     Q_EMIT loadStarted();
 }
@@ -177,6 +178,11 @@ public:
 
     QWidget *view() const override { return m_view; }
     void navigate(const QUrl &url) override { QMetaObject::invokeMethod(m_engine, "navigate", Q_ARG(QUrl, url)); }
+    QPointF scrollPosition() const override { return m_engine->property("scrollPosition").toPointF(); }
+    void scrollTo(const QPointF &position) override
+    {
+        QMetaObject::invokeMethod(m_engine, "scrollTo", Q_ARG(QPointF, position));
+    }
 
 private Q_SLOTS:
     void engineMouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
@@ -321,6 +327,7 @@ void TWebBrowser::Release()
     if (!m_engine)
         return;
     m_released = m_shown;
+    m_releasedScroll = m_document && m_document->url() == m_shown ? m_engine->scrollPosition() : QPointF();
     m_restoring = false;
     delete m_document;
     // The engine may be in the middle of reporting an event; it goes once
@@ -372,8 +379,11 @@ void TWebBrowser::engineLoadFinished(const QUrl &url, bool ok)
     delete m_document;
     m_shown = url;
     m_document = new BrowserDocument(url, this);
-    if (restored)
+    if (restored) {
+        if (!m_releasedScroll.isNull())
+            m_engine->scrollTo(m_releasedScroll);
         Q_EMIT DocumentRestored(url);
+    }
     else
         Q_EMIT DocumentComplete(url);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QString>
@@ -97,6 +98,10 @@ public:
     // Starts loading the address; a new navigation supersedes one that has
     // not completed.
     virtual void navigate(const QUrl &url) = 0;
+    // How far the page is scrolled, in the page's pixels, and scrolling it
+    // there.
+    virtual QPointF scrollPosition() const = 0;
+    virtual void scrollTo(const QPointF &position) = 0;
 
 Q_SIGNALS:
     void loadStarted();
@@ -121,9 +126,13 @@ public:
 
     QWidget *view() const override { return m_view; }
     void navigate(const QUrl &url) override;
+    QPointF scrollPosition() const override { return scrolled; }
+    void scrollTo(const QPointF &position) override { scrolled = position; }
 
     // Every address asked for, in order.
     QList<QUrl> navigations;
+    // How far the page is scrolled; a navigation starts at the top.
+    QPointF scrolled;
     // The navigation not completed yet, or empty.
     QUrl pending() const { return m_pending; }
     // Completes the pending navigation: a local file that does not exist
@@ -191,8 +200,8 @@ Q_SIGNALS:
     void BeforeNavigate2();
     // A document has loaded completely; Document() holds it.
     void DocumentComplete(const QUrl &url);
-    // The page shown before the release has loaded again; Document()
-    // holds it. DocumentComplete is not emitted for it.
+    // The page shown before the release has loaded again, scrolled as it
+    // was; Document() holds it. DocumentComplete is not emitted for it.
     void DocumentRestored(const QUrl &url);
     // The page asks for a new window. None is ever made: the window
     // decides whether the address loads here.
@@ -216,6 +225,8 @@ private:
     // The address to load again after a release; the restoring runs until
     // its page completes or another navigation starts.
     QUrl m_released;
+    // How far that page was scrolled, when it was shown whole.
+    QPointF m_releasedScroll;
     bool m_restoring = false;
     QString m_localFolder;
     InsideFolder m_insideFolder;

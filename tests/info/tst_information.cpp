@@ -476,6 +476,7 @@ private Q_SLOTS:
         complete();
         QCOMPARE(infoform->urlIndex, 0);
         QPointer<BrowserEngine> engine = infoform->Web->engine();
+        browser()->scrolled = {0, 300};
 
         infoform->close();
         QVERIFY(!infoform->Web->engine());
@@ -489,6 +490,7 @@ private Q_SLOTS:
         complete();
         QCOMPARE(restored.size(), 1);
         QCOMPARE(completed.size(), 0);
+        QCOMPARE(browser()->scrolled, QPointF(0, 300));
         QCOMPARE(urlform->urlListe->count(), 2);
         QCOMPARE(infoform->urlIndex, 0);
         QCOMPARE(infoform->Edit->text(), QStringLiteral("Velkommen.html"));
@@ -504,8 +506,9 @@ private Q_SLOTS:
     }
 
     // Opened again at a topic, the window shows that topic only, recorded
-    // as usual; closed before its page completed, it asks for that page
-    // again; a page that does not load again leaves the next one recorded.
+    // as usual, from its top; closed before its page completed, it asks for
+    // that page again, from its top; a page that does not load again leaves
+    // the next one recorded.
     void reopening_data()
     {
         QTest::addColumn<QString>("topic");
@@ -529,6 +532,7 @@ private Q_SLOTS:
         if (completeBeforeClosing)
             complete();
         const int entries = urlform->urlListe->count();
+        browser()->scrolled = {0, 300};
         infoform->close();
         if (missing)
             QVERIFY(QFile::remove(pageFolder() + "Mål.html"));
@@ -544,6 +548,7 @@ private Q_SLOTS:
         QCOMPARE(browser()->navigations, asked);
         QCOMPARE(browser()->complete(), !missing);
         QCOMPARE(restored.size(), topic.isEmpty() && !missing ? 1 : 0);
+        QCOMPARE(browser()->scrolled, QPointF());
         const int recorded = topic.isEmpty() ? 0 : 1;
         QCOMPARE(urlform->urlListe->count(), entries + recorded);
 

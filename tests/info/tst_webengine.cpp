@@ -401,6 +401,36 @@ private Q_SLOTS:
         QVERIFY(rendererProcesses() > 0);
         QVERIFY(hoverShows("nyalarm", pageUrl("Ny alarm.html").toString(QUrl::FullyEncoded)));
     }
+
+    // A page reopened after the window closed is scrolled as it was.
+    void reopenedPageKeepsItsPlace()
+    {
+        // A long page that a click scrolls down.
+        QVERIFY(writeFile(pageFolder() + "Lang.html",
+                          "<html><body onclick=\"window.scrollTo(0, 1500)\">"
+                          "<div style=\"height: 5000px\">lang</div></body></html>"));
+        QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
+        infoform->Edit->setText("Lang.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 20000);
+        QCOMPARE(complete.last().first().toUrl(), pageUrl("Lang.html"));
+        const QPointF down(0, 1500);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(100, 100));
+                QTest::qWait(100);
+                return infoform->Web->engine()->scrollPosition() == down;
+            },
+            10000));
+
+        infoform->close();
+        QSignalSpy restored(infoform->Web, &TWebBrowser::DocumentRestored);
+        infoform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(infoform));
+        QTRY_VERIFY_WITH_TIMEOUT(!restored.isEmpty(), 20000);
+        QCOMPARE(restored.first().first().toUrl(), pageUrl("Lang.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(infoform->Web->engine()->scrollPosition(), down, 10000);
+    }
 };
 
 KRONU_XVFB_TEST_MAIN(TestWebEngine, BareServer)
