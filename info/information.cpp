@@ -295,6 +295,9 @@ Tinfoform::Tinfoform(QWidget *parent) : QWidget(parent)
     connect(Findis, &QListWidget::itemClicked, this, &Tinfoform::FindisClick);
     connect(Web, &TWebBrowser::BeforeNavigate2, this, &Tinfoform::WebBeforeNavigate2);
     connect(Web, &TWebBrowser::DocumentComplete, this, &Tinfoform::WebDocumentComplete);
+    // The page shown when the window closed, loaded again as it opens: the
+    // history and the address edit stay as they are.
+    connect(Web, &TWebBrowser::DocumentRestored, this, &Tinfoform::hookDocument);
     connect(Web, &TWebBrowser::NewWindow2, this, &Tinfoform::WebNewWindow2);
 
     FormCreate();
@@ -644,12 +647,16 @@ void Tinfoform::WebBeforeNavigate2()
     htmlDoc = nullptr;
 }
 
-void Tinfoform::WebDocumentComplete(const QUrl &url)
+void Tinfoform::hookDocument()
 {
     htmlDoc = Web->Document();
     if (htmlDoc)
         htmlDoc->setOnMouseOver(std::make_unique<TEventObject>([this] { Document_OnMouseOver(); }));
+}
 
+void Tinfoform::WebDocumentComplete(const QUrl &url)
+{
+    hookDocument();
     const QString name = locationName(url);
     if (!name.isEmpty() && QFileInfo(Struktur->Infomappe() + name).isFile())
         recordPage(name);

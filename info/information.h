@@ -130,6 +130,7 @@ private:
 
     void WebBeforeNavigate2();
     void WebDocumentComplete(const QUrl &url);
+    void hookDocument();
     void WebNewWindow2(const QUrl &url, bool userInitiated);
     void Document_OnMouseOver();
     void recordPage(const QString &name);

@@ -7,7 +7,10 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QOpenGLContext>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include <unistd.h>
 
@@ -99,6 +102,7 @@ FakeBrowser::FakeBrowser(QWidget *host) : BrowserEngine(host), m_view(new QWidge
 void FakeBrowser::navigate(const QUrl &url)
 {
     navigations.append(url);
+    scrolled = {};
     m_pending = url;
     Q_EMIT loadStarted();
 }
@@ -159,6 +163,8 @@ class ModuleBrowser : public BrowserEngine
 public:
     ModuleBrowser(QObject *engine, QWidget *host) : BrowserEngine(host), m_engine(engine)
     {
+        // Whenever this engine goes, the module's goes with it.
+        m_engine->setParent(this);
         m_view = m_engine->property("view").value<QWidget *>();
         connect(m_engine, SIGNAL(loadStarted()), this, SIGNAL(loadStarted()));
         connect(m_engine, SIGNAL(loadFinished(QUrl, bool)), this, SIGNAL(loadFinished(QUrl, bool)));
@@ -172,6 +178,11 @@ public:
 
     QWidget *view() const override { return m_view; }
     void navigate(const QUrl &url) override { QMetaObject::invokeMethod(m_engine, "navigate", Q_ARG(QUrl, url)); }
+    QPointF scrollPosition() const override { return m_engine->property("scrollPosition").toPointF(); }
+    void scrollTo(const QPointF &position) override
+    {
+        QMetaObject::invokeMethod(m_engine, "scrollTo", Q_ARG(QPointF, position));
+    }
 
 private Q_SLOTS:
     void engineMouseOver(const QString &tagName, const QString &href, const QString &parentTagName,
@@ -303,9 +314,55 @@ void TWebBrowser::SetLocalFolder(const QString &folder, const InsideFolder &insi
 
 void TWebBrowser::Navigate(const QUrl &url)
 {
+    m_released.clear();
+    m_restoring = false;
+    m_shown = url;
     if (!m_engine)
         makeEngine();
     m_engine->navigate(url);
+}
+
+void TWebBrowser::Release()
+{
+    if (!m_engine)
+        return;
+    m_released = m_shown;
+    m_releasedScroll = m_document && m_document->url() == m_shown ? m_engine->scrollPosition() : QPointF();
+    m_restoring = false;
+    delete m_document;
+    // The engine may be in the middle of reporting an event; it goes once
+    // that is done, and reports nothing more.
+    m_engine->disconnect(this);
+    if (QWidget *view = m_engine->view())
+        view->hide();
+    m_engine->deleteLater();
+    m_engine = nullptr;
+}
+
+void TWebBrowser::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // After whatever showed the window has run, so that a page it asks
+    // for comes instead of the old one.
+    if (!event->spontaneous() && !m_released.isEmpty())
+        QMetaObject::invokeMethod(this, &TWebBrowser::restore, Qt::QueuedConnection);
+}
+
+void TWebBrowser::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Closed, not minimized.
+    if (!event->spontaneous())
+        Release();
+}
+
+void TWebBrowser::restore()
+{
+    if (m_engine || m_released.isEmpty() || !isVisible())
+        return;
+    const QUrl url = m_released;
+    Navigate(url);
+    m_restoring = true;
 }
 
 void TWebBrowser::engineLoadStarted()
@@ -316,11 +373,19 @@ void TWebBrowser::engineLoadStarted()
 
 void TWebBrowser::engineLoadFinished(const QUrl &url, bool ok)
 {
+    const bool restored = std::exchange(m_restoring, false);
     if (!ok)
         return;
     delete m_document;
+    m_shown = url;
     m_document = new BrowserDocument(url, this);
-    Q_EMIT DocumentComplete(url);
+    if (restored) {
+        if (!m_releasedScroll.isNull())
+            m_engine->scrollTo(m_releasedScroll);
+        Q_EMIT DocumentRestored(url);
+    }
+    else
+        Q_EMIT DocumentComplete(url);
 }
 
 void TWebBrowser::engineMouseOver(const BrowserElement &element)

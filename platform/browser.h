@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QString>
@@ -18,7 +19,8 @@
 // The embedded web browser of the information window: a widget that stands
 // where the browser goes and makes its engine (Qt WebEngine, or a fake in
 // unit tests) only when it is first asked to navigate, so that no web
-// profile, page or browser process exists before then.
+// profile, page or browser process exists before then, and ends it again
+// when it is closed.
 
 // An element of a page as the browser reports it under the mouse: its tag
 // name and the resolved address of its "href" (empty without one), and the
@@ -96,6 +98,10 @@ public:
     // Starts loading the address; a new navigation supersedes one that has
     // not completed.
     virtual void navigate(const QUrl &url) = 0;
+    // How far the page is scrolled, in the page's pixels, and scrolling it
+    // there.
+    virtual QPointF scrollPosition() const = 0;
+    virtual void scrollTo(const QPointF &position) = 0;
 
 Q_SIGNALS:
     void loadStarted();
@@ -120,9 +126,13 @@ public:
 
     QWidget *view() const override { return m_view; }
     void navigate(const QUrl &url) override;
+    QPointF scrollPosition() const override { return scrolled; }
+    void scrollTo(const QPointF &position) override { scrolled = position; }
 
     // Every address asked for, in order.
     QList<QUrl> navigations;
+    // How far the page is scrolled; a navigation starts at the top.
+    QPointF scrolled;
     // The navigation not completed yet, or empty.
     QUrl pending() const { return m_pending; }
     // Completes the pending navigation: a local file that does not exist
@@ -152,6 +162,11 @@ public:
 
     // Loads the address, making the engine first when there is none yet.
     void Navigate(const QUrl &url);
+    // Ends the engine with its page, and so the browser's processes for
+    // it; the address shown is kept and loads again when the browser next
+    // shows, unless it is asked to navigate first. A browser that is
+    // closed with its window releases itself.
+    void Release();
     // Pages may load local files only from this folder (see BrowserEngine).
     void SetLocalFolder(const QString &folder, const InsideFolder &inside);
     // The engine, or none before the first navigation.
@@ -185,18 +200,34 @@ Q_SIGNALS:
     void BeforeNavigate2();
     // A document has loaded completely; Document() holds it.
     void DocumentComplete(const QUrl &url);
+    // The page shown before the release has loaded again, scrolled as it
+    // was; Document() holds it. DocumentComplete is not emitted for it.
+    void DocumentRestored(const QUrl &url);
     // The page asks for a new window. None is ever made: the window
     // decides whether the address loads here.
     void NewWindow2(const QUrl &url, bool userInitiated);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void makeEngine();
+    void restore();
     void engineLoadStarted();
     void engineLoadFinished(const QUrl &url, bool ok);
     void engineMouseOver(const BrowserElement &element);
 
     BrowserEngine *m_engine = nullptr;
     QPointer<BrowserDocument> m_document;
+    // The address asked for last or loaded last, what the browser shows.
+    QUrl m_shown;
+    // The address to load again after a release; the restoring runs until
+    // its page completes or another navigation starts.
+    QUrl m_released;
+    // How far that page was scrolled, when it was shown whole.
+    QPointF m_releasedScroll;
+    bool m_restoring = false;
     QString m_localFolder;
     InsideFolder m_insideFolder;
 };

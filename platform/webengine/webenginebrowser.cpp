@@ -10,6 +10,7 @@
 #include "platform/browserrequest.h"
 
 #include <QFile>
+#include <QPointF>
 #include <QPointer>
 #include <QUrl>
 #include <QWebChannel>
@@ -129,6 +130,7 @@ class WebEngineBrowser : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QWidget *view READ view CONSTANT)
+    Q_PROPERTY(QPointF scrollPosition READ scrollPosition)
 
 public:
     explicit WebEngineBrowser(QWidget *host)
@@ -174,6 +176,15 @@ public:
 
     QWidget *view() const { return m_view; }
     Q_INVOKABLE void navigate(const QUrl &url) { m_view->load(url); }
+    QPointF scrollPosition() const { return m_view->page()->scrollPosition(); }
+    // From the program's own script world, which the page's scripts cannot
+    // see.
+    Q_INVOKABLE void scrollTo(const QPointF &position)
+    {
+        m_view->page()->runJavaScript(
+            QStringLiteral("window.scrollTo(%1, %2);").arg(position.x()).arg(position.y()),
+            QWebEngineScript::ApplicationWorld);
+    }
     // The object whose invokable mayLoad(QUrl, int request), the request a
     // BrowserRequest, decides whether a request of a page goes through.
     Q_INVOKABLE void setRequestFilter(QObject *filter) { m_requestFilter->setFilter(filter); }

@@ -11,6 +11,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QUrlQuery>
 
@@ -458,6 +460,103 @@ private Q_SLOTS:
         if (opens)
             QCOMPARE(browser()->navigations.last(), url);
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+    }
+
+    // Closing the window ends its browser engine. Opened again, it shows
+    // the page it showed, loaded anew, with the history and the address
+    // edit as they were, and the link under the mouse shows again.
+    void closingReleasesTheBrowser()
+    {
+        CreateForms();
+        infoform->goToInfo("Velkommen");
+        complete();
+        infoform->goToInfo("Kalender");
+        complete();
+        infoform->Aback->trigger();
+        complete();
+        QCOMPARE(infoform->urlIndex, 0);
+        QPointer<BrowserEngine> engine = infoform->Web->engine();
+        browser()->scrolled = {0, 300};
+
+        infoform->close();
+        QVERIFY(!infoform->Web->engine());
+        QTRY_VERIFY(!engine);
+
+        QSignalSpy restored(infoform->Web, &TWebBrowser::DocumentRestored);
+        QSignalSpy completed(infoform->Web, &TWebBrowser::DocumentComplete);
+        infoform->show();
+        QTRY_VERIFY(browser());
+        QCOMPARE(browser()->navigations, QList<QUrl>{pageUrl("Velkommen.html")});
+        complete();
+        QCOMPARE(restored.size(), 1);
+        QCOMPARE(completed.size(), 0);
+        QCOMPARE(browser()->scrolled, QPointF(0, 300));
+        QCOMPARE(urlform->urlListe->count(), 2);
+        QCOMPARE(infoform->urlIndex, 0);
+        QCOMPARE(infoform->Edit->text(), QStringLiteral("Velkommen.html"));
+        browser()->hover({"A", "https://example.net/", "P", ""});
+        QCOMPARE(infoform->infobar->currentMessage(), QStringLiteral("https://example.net/"));
+
+        // The history goes on from there.
+        infoform->Aforward->trigger();
+        complete();
+        QCOMPARE(infoform->urlIndex, 1);
+        QCOMPARE(urlform->urlListe->count(), 2);
+        QCOMPARE(infoform->Edit->text(), QStringLiteral("Kalender.html"));
+    }
+
+    // Opened again at a topic, the window shows that topic only, recorded
+    // as usual, from its top; closed before its page completed, it asks for
+    // that page again, from its top; a page that does not load again leaves
+    // the next one recorded.
+    void reopening_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<bool>("completeBeforeClosing");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QList<QUrl>>("asked");
+        QTest::newRow("at a topic") << "Kalender" << true << false << QList<QUrl>{pageUrl("Kalender.html")};
+        QTest::newRow("closed while loading") << "" << false << false << QList<QUrl>{pageUrl("Mål.html")};
+        QTest::newRow("its page gone meanwhile") << "" << true << true << QList<QUrl>{pageUrl("Mål.html")};
+    }
+    void reopening()
+    {
+        QFETCH(QString, topic);
+        QFETCH(bool, completeBeforeClosing);
+        QFETCH(bool, missing);
+        QFETCH(QList<QUrl>, asked);
+        CreateForms();
+        infoform->goToInfo("Velkommen");
+        complete();
+        infoform->goToInfo("Mål");
+        if (completeBeforeClosing)
+            complete();
+        const int entries = urlform->urlListe->count();
+        browser()->scrolled = {0, 300};
+        infoform->close();
+        if (missing)
+            QVERIFY(QFile::remove(pageFolder() + "Mål.html"));
+
+        QSignalSpy restored(infoform->Web, &TWebBrowser::DocumentRestored);
+        if (topic.isEmpty())
+            infoform->show();
+        else
+            infoform->goToInfo(topic);
+        QTRY_VERIFY(browser());
+        // The window's own request comes before the page is restored.
+        QCoreApplication::processEvents();
+        QCOMPARE(browser()->navigations, asked);
+        QCOMPARE(browser()->complete(), !missing);
+        QCOMPARE(restored.size(), topic.isEmpty() && !missing ? 1 : 0);
+        QCOMPARE(browser()->scrolled, QPointF());
+        const int recorded = topic.isEmpty() ? 0 : 1;
+        QCOMPARE(urlform->urlListe->count(), entries + recorded);
+
+        // The next page is recorded as usual.
+        infoform->goToInfo("Farver");
+        complete();
+        QCOMPARE(urlform->urlListe->count(), entries + recorded + 1);
+        QCOMPARE(infoform->Edit->text(), QStringLiteral("Farver.html"));
     }
 
     void search()

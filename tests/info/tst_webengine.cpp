@@ -22,24 +22,59 @@
 
 namespace {
 
-// The web engine's helper processes started by this program.
-int browserProcesses()
+// The processes of the machine, each with its parent, and among them the
+// web engine's helper processes.
+struct Processes
 {
-    int n = 0;
-    const QString self = QString::number(getpid());
+    QHash<QString, QString> parents;
+    QStringList helpers;
+};
+
+Processes processes()
+{
+    Processes all;
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
-        const QString dir = it.next();
-        QFile stat(dir + QStringLiteral("/stat"));
+        QFile stat(it.next() + QStringLiteral("/stat"));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QString line = QString::fromLatin1(stat.readAll());
-        const qsizetype close = line.lastIndexOf(u')');
-        const QStringList rest = line.mid(close + 2).split(u' ');
-        if (line.contains(QStringLiteral("(QtWebEngineProc")) && rest.size() > 1 && rest.at(1) == self)
-            ++n;
+        const QStringList rest = line.mid(line.lastIndexOf(u')') + 2).split(u' ');
+        if (rest.size() < 2)
+            continue;
+        all.parents.insert(it.fileName(), rest.at(1));
+        if (line.contains(QStringLiteral("(QtWebEngineProc")))
+            all.helpers.append(it.fileName());
     }
-    return n;
+    return all;
+}
+
+// The web engine's helper processes started by this program.
+int browserProcesses()
+{
+    const Processes all = processes();
+    const QString self = QString::number(getpid());
+    return int(std::count_if(all.helpers.cbegin(), all.helpers.cend(),
+                             [&](const QString &pid) { return all.parents.value(pid) == self; }));
+}
+
+// The renderer processes of this program's pages. Chromium forks them from
+// its zygote, a helper process of the program, so they are the helpers
+// below the program that it did not start itself; their command line is
+// the zygote's.
+int rendererProcesses()
+{
+    const Processes all = processes();
+    const QString self = QString::number(getpid());
+    const auto below = [&](QString pid) {
+        for (int depth = 0; depth < 8 && !pid.isEmpty(); ++depth) {
+            pid = all.parents.value(pid);
+            if (pid == self)
+                return depth > 0;
+        }
+        return false;
+    };
+    return int(std::count_if(all.helpers.cbegin(), all.helpers.cend(), below));
 }
 
 // The view that shows the pages. The test reaches it only as a widget, as
@@ -336,6 +371,65 @@ private Q_SLOTS:
         QCOMPARE(finished.first().at(0).toUrl(), QUrl::fromLocalFile(page));
         QCOMPARE(finished.first().at(1).toBool(), false);
         QVERIFY(view()->property("title").toString() != QLatin1String("ude"));
+    }
+
+    // Closing the window ends its page and the page's renderer process;
+    // opened again, it shows that page anew, with the history and the
+    // address edit as they were, and reports the link under the mouse.
+    void closingEndsThePageAndItsRenderer()
+    {
+        QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
+        QVERIFY(infoform->goToInfo("Velkommen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rendererProcesses() > 0, 20000);
+        const int entries = urlform->urlListe->count();
+        const int urlIndex = infoform->urlIndex;
+
+        infoform->close();
+        QVERIFY(!infoform->Web->engine());
+        // Chromium ends the process a moment after its last page goes.
+        QTRY_COMPARE_WITH_TIMEOUT(rendererProcesses(), 0, 30000);
+
+        QSignalSpy restored(infoform->Web, &TWebBrowser::DocumentRestored);
+        infoform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(infoform));
+        QTRY_VERIFY_WITH_TIMEOUT(!restored.isEmpty(), 20000);
+        QCOMPARE(restored.first().first().toUrl(), pageUrl("Velkommen.html"));
+        QCOMPARE(urlform->urlListe->count(), entries);
+        QCOMPARE(infoform->urlIndex, urlIndex);
+        QCOMPARE(infoform->Edit->text(), QStringLiteral("Velkommen.html"));
+        QVERIFY(rendererProcesses() > 0);
+        QVERIFY(hoverShows("nyalarm", pageUrl("Ny alarm.html").toString(QUrl::FullyEncoded)));
+    }
+
+    // A page reopened after the window closed is scrolled as it was.
+    void reopenedPageKeepsItsPlace()
+    {
+        // A long page that a click scrolls down.
+        QVERIFY(writeFile(pageFolder() + "Lang.html",
+                          "<html><body onclick=\"window.scrollTo(0, 1500)\">"
+                          "<div style=\"height: 5000px\">lang</div></body></html>"));
+        QSignalSpy complete(infoform->Web, &TWebBrowser::DocumentComplete);
+        infoform->Edit->setText("Lang.html");
+        QTest::keyClick(infoform->Edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 20000);
+        QCOMPARE(complete.last().first().toUrl(), pageUrl("Lang.html"));
+        const QPointF down(0, 1500);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(100, 100));
+                QTest::qWait(100);
+                return infoform->Web->engine()->scrollPosition() == down;
+            },
+            10000));
+
+        infoform->close();
+        QSignalSpy restored(infoform->Web, &TWebBrowser::DocumentRestored);
+        infoform->show();
+        QVERIFY(QTest::qWaitForWindowExposed(infoform));
+        QTRY_VERIFY_WITH_TIMEOUT(!restored.isEmpty(), 20000);
+        QCOMPARE(restored.first().first().toUrl(), pageUrl("Lang.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(infoform->Web->engine()->scrollPosition(), down, 10000);
     }
 };
 
