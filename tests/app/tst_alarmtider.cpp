@@ -114,7 +114,8 @@ struct Kørsel
 
 QStringList kør(const QStringList &mappe, const QStringList &trin)
 {
-    Kørsel k{mappe};
+    Kørsel k;
+    k.mappe = mappe;
     for (const QString &t : trin)
         k.trin(t);
     return k.log;
@@ -423,45 +424,36 @@ private Q_SLOTS:
                                     "gaa 09.03.2026 00:02" + slut}
             << dag1 + nat1 + dag2 + lydNat + resten;
 
+        // The clock looked at again at t after the steps, and with Ctrl+O
+        // just before.
+        const auto medOgUdenCtrlO = [&](const QString &navn, const QStringList &foer, const QString &t,
+                                        const QStringList &log) {
+            QTest::newRow(qPrintable(navn)) << alle << foer + QStringList{"gaa " + t + slut} << log;
+            QTest::addRow("%s, Ctrl+O before the tick", qPrintable(navn))
+                << alle << foer + QStringList{"hent " + t, "gaa " + t + slut} << log;
+        };
         // A day ahead from 11:00: what went by fires late, once each.
-        const QStringList hop{sent("08.03.2026 11:00", d12, "07.03.2026 12:00"),
+        medOgUdenCtrlO("a day ahead", {start, "gaa 07.03.2026 09:00 07.03.2026 11:00"}, "08.03.2026 11:00",
+                  QStringList{sent("08.03.2026 11:00", d12, "07.03.2026 12:00"),
                               sent("08.03.2026 11:00", d2359, "07.03.2026 23:59"),
                               sent("08.03.2026 11:00", d00, "08.03.2026 00:00"),
-                              sent("08.03.2026 11:00", dato00, "08.03.2026 00:00")};
-        const QStringList tilHop{start, "gaa 07.03.2026 09:00 07.03.2026 11:00"};
-        QTest::newRow("a day ahead")
-            << alle << tilHop + QStringList{"se 08.03.2026 11:00", "gaa 08.03.2026 11:01" + slut}
-            << hop + dag2 + nat2 + resten;
-        QTest::newRow("a day ahead, Ctrl+O before the tick")
-            << alle
-            << tilHop + QStringList{"hent 08.03.2026 11:00", "se 08.03.2026 11:00", "gaa 08.03.2026 11:01" + slut}
-            << hop + dag2 + nat2 + resten;
+                              sent("08.03.2026 11:00", dato00, "08.03.2026 00:00")}
+                      + dag2 + nat2 + resten);
         // Midnight went by while nothing was left in the table and no tick
         // looked (a suspend from 23:59 to 00:30): the new day's 00:00 comes
-        // late, whether the tick or Ctrl+O builds its table.
-        const QStringList tilNat{start, "gaa 07.03.2026 09:00 07.03.2026 23:59"};
-        const QStringList vaagnet{sent("08.03.2026 00:30", d00, "08.03.2026 00:00"),
-                                  sent("08.03.2026 00:30", dato00, "08.03.2026 00:00")};
-        QTest::newRow("suspended across midnight")
-            << alle << tilNat + QStringList{"gaa 08.03.2026 00:30" + slut} << dag1 + vaagnet + dag2 + nat2 + resten;
-        QTest::newRow("suspended across midnight, Ctrl+O before the tick")
-            << alle << tilNat + QStringList{"hent 08.03.2026 00:30", "gaa 08.03.2026 00:30" + slut}
-            << dag1 + vaagnet + dag2 + nat2 + resten;
+        // late.
+        medOgUdenCtrlO("suspended across midnight", {start, "gaa 07.03.2026 09:00 07.03.2026 23:59"}, "08.03.2026 00:30",
+                  dag1
+                      + QStringList{sent("08.03.2026 00:30", d00, "08.03.2026 00:00"),
+                                    sent("08.03.2026 00:30", dato00, "08.03.2026 00:00")}
+                      + dag2 + nat2 + resten);
         // Started with the clock a day ahead, then set right: the day's
         // own table, the date alarm of the next day on its day.
-        QTest::newRow("started a day ahead, set back")
-            << alle << QStringList{"hent 08.03.2026 09:00", "se 08.03.2026 09:00", "gaa 07.03.2026 09:00" + slut} << alt;
+        medOgUdenCtrlO("started a day ahead, set back", {"hent 08.03.2026 09:00", "se 08.03.2026 09:00"},
+                  "07.03.2026 09:00", alt);
         // Back a day, or across midnight: what fired does not come again.
-        for (const QString fra : {"08.03.2026 12:30", "08.03.2026 00:05"}) {
-            const QString til = fra == QLatin1String("08.03.2026 12:30") ? "07.03.2026 12:30" : "07.03.2026 23:50";
-            for (const bool ctrlO : {false, true}) {
-                QStringList trin{start, "gaa 07.03.2026 09:00 " + fra};
-                if (ctrlO)
-                    trin << "hent " + til;
-                QTest::addRow("from %s back to %s%s", qPrintable(fra), qPrintable(til), ctrlO ? ", Ctrl+O" : "")
-                    << alle << trin + QStringList{"gaa " + til + slut} << alt;
-            }
-        }
+        medOgUdenCtrlO("back a day", {start, "gaa 07.03.2026 09:00 08.03.2026 12:30"}, "07.03.2026 12:30", alt);
+        medOgUdenCtrlO("back across midnight", {start, "gaa 07.03.2026 09:00 08.03.2026 00:05"}, "07.03.2026 23:50", alt);
 
         // Spring: 02:00 to 02:59 do not come on the 29th.
         const QString s0230 = "0000-00-00-02-30.txt";
