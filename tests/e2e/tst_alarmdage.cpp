@@ -44,7 +44,7 @@ bool windowShows(const QString &name, bool shows, int timeoutMs)
 class Visninger : public QObject
 {
 public:
-    explicit Visninger(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit Visninger(QWidget *window) : m_window(window) { window->installEventFilter(this); }
     QStringList log;
 
 protected:
@@ -85,9 +85,8 @@ private Q_SLOTS:
 
     void dailyAlarmsOnThreeDaysWithoutAKey()
     {
-        // Started just before midnight: nothing is left of that day's
-        // table.
-        Clock::setRunning(QDateTime(foersteDag.addDays(-1), QTime(23, 59, 50)));
+        // Started late in the evening: nothing is left of that day's table.
+        Clock::setRunning(QDateTime(foersteDag.addDays(-1), QTime(23, 50)));
         CreateForms();
         const auto destroy = qScopeGuard([] { DestroyForms(); });
         writeDaily(QTime(0, 0), QStringLiteral("Midnat"));
@@ -98,6 +97,7 @@ private Q_SLOTS:
         QCOMPARE(mainform->index, -1);
         QCOMPARE(mainform->mAktiveAlarmer->text(), QString("0 aktive alarmer"));
         Visninger visninger(alarmform);
+        Clock::setRunning(QDateTime(foersteDag.addDays(-1), QTime(23, 59, 55)));
 
         QStringList forventet;
         for (int d = 0; d < 3; ++d) {
