@@ -101,12 +101,13 @@ public:
     // Whether `nu` lies outside the day of the last table built, ahead of
     // it or back before it: its own day's table is to be built.
     bool nyDag(qint64 nu) const;
-    // The table holds no alarm from `nu` on, and no timer looks. The last
-    // moment looked at stays: a table built in that minute or the next (a
-    // save or Ctrl+O given during the last alarm's sound and handled when
-    // it ended) still takes the moments that went by meanwhile. Later, the
-    // time the program stood idle counts as looked at, so that an alarm
-    // saved for a minute of it does not come late.
+    // The table holds no alarm from `nu` on, and only the next day is
+    // watched for. The last moment looked at stays: a table built in that
+    // minute or the next (a save or Ctrl+O given during the last alarm's
+    // sound and handled when it ended) still takes the moments that went by
+    // meanwhile. Later, the time the program stood idle counts as looked
+    // at, so that an alarm saved for a minute of it does not come late; a
+    // new day's moments do not, as no table held them.
     void hvil(qint64 nu);
 
     // Whether the alarm of this name belongs in the table: it has a due
