@@ -107,9 +107,21 @@ void TAlarmVagt::nyTabel(qint64 nu, qint64 bedt)
 {
     const qint64 fra = std::min(nu, bedt) - 1;
     const bool fraSidst = m_sidst && (m_vaager || fra <= m_hvilFra);
-    m_sidst = fraSidst ? std::min(*m_sidst, fra) : fra;
+    qint64 sidst = fraSidst ? std::min(*m_sidst, fra) : fra;
+    if (m_sidst && m_slut < fra)
+        sidst = std::min(sidst, m_slut);
+    m_sidst = sidst;
     m_slut = urMinut(dagen(nu).addDays(1), 0, 0) - 1;
     m_vaager = true;
+    // A moment before both the start of yesterday and the last one looked
+    // at is looked at again only when the clock goes back more than a day.
+    const qint64 glemt = std::min(sidst, urMinut(dagen(nu).addDays(-1), 0, 0));
+    m_fyret.removeIf([glemt](const std::pair<QString, qint64> &f) { return f.second < glemt; });
+}
+
+bool TAlarmVagt::nyDag(qint64 nu) const
+{
+    return m_sidst && (nu > m_slut || nu <= m_slut - minutterPrDag);
 }
 
 void TAlarmVagt::hvil(qint64 nu)

@@ -70,12 +70,14 @@ private:
     int m_minut = 0;
 };
 
-// Decides which alarm of the table fires when, and which alarms the table
-// holds. It keeps the last moment looked at and, for the whole session, the
-// moments each alarm fired for. An alarm fires when one of its due moments
-// lies after the last moment looked at and not after now and it has not
-// fired for that moment; when several went by, once, for the latest. The
-// moments are the wall clock's minutes (urMinut).
+// Decides which alarm of the table fires when, which alarms the table
+// holds and when a new day needs its own table. It keeps the last moment
+// looked at and the moments each alarm fired for, from the start of
+// yesterday on (those of the tables that can be built again). An alarm
+// fires when one of its due moments lies after the last moment looked at
+// and not after now and it has not fired for that moment; when several
+// went by, once, for the latest. The moments are the wall clock's minutes
+// (urMinut).
 class TAlarmVagt
 {
 public:
@@ -90,14 +92,22 @@ public:
     // The table is built anew at `nu`; it was asked for at `bedt`, which is
     // earlier when the build had to wait for an alarm to fire. The present
     // minute and the one asked in are looked at again, so that an alarm
-    // saved for them comes. The table reaches to the end of nu's day.
+    // saved for them comes. The table reaches to the end of nu's day. The
+    // first table of a later day also looks back to the end of the last
+    // one, as no table held the moments between: a new day's alarm whose
+    // moment went by before its table was built (a sound or a jump across
+    // midnight, a suspend) fires late, once.
     void nyTabel(qint64 nu, qint64 bedt);
-    // The table holds no alarm from `nu` on, and no timer looks. The last
-    // moment looked at stays: a table built in that minute or the next (a
-    // save or Ctrl+O given during the last alarm's sound and handled when
-    // it ended) still takes the moments that went by meanwhile. Later, the
-    // time the program stood idle counts as looked at, so that an alarm
-    // saved for a minute of it does not come late.
+    // Whether `nu` lies outside the day of the last table built, ahead of
+    // it or back before it: its own day's table is to be built.
+    bool nyDag(qint64 nu) const;
+    // The table holds no alarm from `nu` on, and only the next day is
+    // watched for. The last moment looked at stays: a table built in that
+    // minute or the next (a save or Ctrl+O given during the last alarm's
+    // sound and handled when it ended) still takes the moments that went by
+    // meanwhile. Later, the time the program stood idle counts as looked
+    // at, so that an alarm saved for a minute of it does not come late; a
+    // new day's moments do not, as no table held them.
     void hvil(qint64 nu);
 
     // Whether the alarm of this name belongs in the table: it has a due
@@ -117,6 +127,8 @@ public:
 
     std::optional<qint64> sidst() const { return m_sidst; }
     bool vaager() const { return m_vaager; }
+    // How many moments fired for are kept.
+    qsizetype antalFyret() const { return m_fyret.size(); }
 
 private:
     // Whether the alarm has a due moment in (fra, til] it has not fired for.

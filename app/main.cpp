@@ -148,6 +148,9 @@ Tmainform::Tmainform(QWidget *parent) : QWidget(parent)
     alarmTimer = new TTimer(this, 1000, false);
     alarmTimer->SetPaaSekundet(true);
     connect(alarmTimer, &TTimer::timer, this, &Tmainform::alarmTimerTimer);
+    dagTimer = new TTimer(this, 1000, false);
+    dagTimer->SetPaaSekundet(true);
+    connect(dagTimer, &TTimer::timer, this, &Tmainform::dagTimerTimer);
     Ur->SetAlign(alClient);
     Ur->SetColorYdre(clSilver);
     Ur->SetColorViserS(clNavy);
@@ -584,9 +587,8 @@ void Tmainform::hentAlarmer()
     };
     addAlarmer();
 
-    if (index > -1)
-        alarmTimer->SetEnabled(true);
-    else
+    saetTimere();
+    if (index == -1)
         m_vagt.hvil(nu);
     udskrivAlarmer();
     visAntalAlarmer();
@@ -596,6 +598,13 @@ void Tmainform::alarmTimerTimer()
 {
     if (m_fyrer)
         return;
+    // A new day's table first, so that an alarm of its first minute fires
+    // at this tick.
+    if (m_vagt.nyDag(urMinut(Clock::now()))) {
+        hentAlarmer();
+        if (index == -1)
+            return;
+    }
     const qint64 nu = urMinut(Clock::now());
     QStringList tabel;
     for (int i = 0; i <= index; ++i)
@@ -620,13 +629,29 @@ void Tmainform::alarmTimerTimer()
         m_vagt.kigget(nu);
     }
     if (index == -1) {
-        alarmTimer->SetEnabled(false);
+        saetTimere();
         mAktiveAlarmer->setText(QStringLiteral("Ingen alarmer"));
         udskrivAlarmer();
     }
     efterFyring();
     if (!alarmTimer->Enabled())
         m_vagt.hvil(urMinut(Clock::now()));
+}
+
+void Tmainform::dagTimerTimer()
+{
+    if (m_fyrer || !m_vagt.nyDag(urMinut(Clock::now())))
+        return;
+    hentAlarmer();
+    if (alarmTimer->Enabled())
+        alarmTimerTimer();
+}
+
+// The alarm timer while the table holds an alarm, else the day timer.
+void Tmainform::saetTimere()
+{
+    alarmTimer->SetEnabled(index > -1);
+    dagTimer->SetEnabled(index == -1);
 }
 
 // Fires one alarm of the table: the alarm window with its title and

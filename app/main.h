@@ -112,6 +112,9 @@ public:
     // Ticks just after each second of the clock while the table holds an
     // alarm.
     TTimer *alarmTimer;
+    // Ticks just after each second of the clock while the alarm timer does
+    // not, to build a new day's table.
+    TTimer *dagTimer;
     // The "Alarmer" submenu of the popup menu.
     QMenu *mAlarmer;
 
@@ -119,14 +122,21 @@ public:
     // the last minute looked at, up to the end of today, for a moment they
     // have not fired for (the present minute is looked at again, and a
     // moment that went by while the clock waited for a sound or jumped is
-    // taken too). Sets the timer and the count in the menu. Asked for while
-    // an alarm fires, it waits until that alarm is done.
+    // taken too, on a new day one since the last table's end). Sets the
+    // timers and the count in the menu. Asked for while an alarm fires, it
+    // waits until that alarm is done.
     void hentAlarmer();
-    // The alarm timer's tick: fires the alarm of the table that came due
-    // first since the last minute looked at, late if need be, once for the
-    // latest of its moments that went by. A tick that comes while an alarm
-    // fires (one of the table, or the end of a countdown) does nothing.
+    // The alarm timer's tick: on a new day (midnight, or the clock set to
+    // another day), first the day's table as hentAlarmer builds it; then
+    // fires the alarm of the table that came due first since the last
+    // minute looked at, late if need be, once for the latest of its
+    // moments that went by. A tick that comes while an alarm fires (one of
+    // the table, or the end of a countdown) does nothing.
     void alarmTimerTimer();
+    // The day timer's tick: on a new day, the day's table, and at once the
+    // alarm timer's tick when it holds an alarm. Nothing while an alarm
+    // fires.
+    void dagTimerTimer();
 
     // The files of the alarm whose files are called navn: the text file in
     // alarmTekster, the alarm file in alarmDir. Nothing when navn is not a
@@ -175,6 +185,7 @@ private:
     void efterFyring();
     void udskrivAlarmer();
     void visAntalAlarmer();
+    void saetTimere();
 
     void FormCreate();
     void FormShow();
@@ -214,7 +225,7 @@ private:
     bool m_hentIgen = false;
     bool m_stopUrAlarmVenter = false;
     // When the table's alarms are due: what has been looked at and what
-    // has fired, kept for the session.
+    // has fired, kept for this run of the clock.
     TAlarmVagt m_vagt;
     // The minute a rebuild was asked in while an alarm fired.
     std::optional<qint64> m_hentBedt;

@@ -623,7 +623,7 @@ private Q_SLOTS:
             << QStringList{"25 02:30:00 0000-00-00-02-30.txt", "25 02:45:00 2026-10-25-02-45.txt",
                            "25 03:00:00 0000-00-00-03-00.txt"} << QStringList{};
         // The clock a day ahead: each fires once, late, for its moment of
-        // the day before.
+        // the day before, and the daily one again on the new day.
         QTest::newRow("a day later")
             << QList<Alarm>{alarmMed("0000-00-00-23-00.txt"), alarmMed("2026-03-07-23-00.txt"),
                             alarmMed("3016-03-07-23-00.txt")}
@@ -631,14 +631,17 @@ private Q_SLOTS:
             << QList<Skridt>{gaaTil(kl(22, 0, 5)), hopTil(kl(22, 0, 0, idag.addDays(1))),
                              gaaTil(kl(23, 5, 0, idag.addDays(1)))}
             << QStringList{"08 22:00:01 0000-00-00-23-00.txt", "08 22:00:02 2026-03-07-23-00.txt",
-                           "08 22:00:03 3016-03-07-23-00.txt"} << QStringList{};
+                           "08 22:00:03 3016-03-07-23-00.txt", "08 23:00:00 0000-00-00-23-00.txt"}
+            << QStringList{};
         // Three minutes of sound from 23:58, and 23:59 alarms behind it.
         const QList<Alarm> bagLyd{alarmMed("0000-00-00-23-58.txt", 2), alarmMed("0000-00-00-23-59.txt"),
                                   alarmMed("2026-03-07-23-59.txt"), alarmMed("3016-03-07-23-59.txt")};
         const QStringList sene{"07 23:58:00 0000-00-00-23-58.txt", "08 00:01:01 0000-00-00-23-59.txt",
                                "08 00:01:02 2026-03-07-23-59.txt", "08 00:01:03 3016-03-07-23-59.txt"};
+        // The new day's table holds the daily ones again.
         QTest::newRow("a sound past midnight")
-            << bagLyd << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene << QStringList{};
+            << bagLyd << kl(23, 57, 59) << ingen << QList<Skridt>{gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene
+            << QStringList{"0000-00-00-23-58.txt", "0000-00-00-23-59.txt"};
         QTest::newRow("a sound past midnight, Ctrl+O during it")
             << bagLyd << kl(23, 57, 59) << ingen
             << QList<Skridt>{efterLyd(), gaaTil(kl(0, 10, 0, idag.addDays(1)))} << sene
@@ -646,7 +649,7 @@ private Q_SLOTS:
         QTest::newRow("23:55 fired, Ctrl+O at 00:01, the clock back to 23:50")
             << QList<Alarm>{alarmMed("0000-00-00-23-55.txt")} << kl(23, 54, 59) << ingen
             << QList<Skridt>{gaaTil(kl(0, 1, 0, idag.addDays(1))), ctrlO, hopTil(kl(23, 50)), gaaTil(kl(23, 57))}
-            << QStringList{"07 23:55:00 0000-00-00-23-55.txt"} << QStringList{"0000-00-00-23-55.txt"};
+            << QStringList{"07 23:55:00 0000-00-00-23-55.txt"} << QStringList{};
         QTest::newRow("the clock a day ahead and back, Ctrl+O each time")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt"), alarmMed("3016-03-07-10-30.txt")} << kl(9, 59, 59)
             << ingen
@@ -654,6 +657,37 @@ private Q_SLOTS:
                              gaaTil(kl(10, 1, 0, idag.addDays(1))), hopTil(kl(9, 0)), ctrlO, gaaTil(kl(11, 0))}
             << QStringList{"07 10:00:00 0000-00-00-10-00.txt", "07 10:30:00 3016-03-07-10-30.txt",
                            "08 10:00:00 0000-00-00-10-00.txt"} << QStringList{};
+        // Left running for three days: each new day's table comes at
+        // midnight by itself, also through the daylight-saving changes and
+        // after a sound that lasts past midnight (Ring, 70 seconds).
+        const QDate foerForaar = foraar.addDays(-1);
+        QTest::newRow("three days running through spring, a sound past each midnight")
+            << QList<Alarm>{alarmMed("0000-00-00-00-00.txt"), alarmMed("0000-00-00-12-00.txt"),
+                            alarmMed("0000-00-00-23-59.txt", 3), alarmMed("2026-03-29-02-30.txt"),
+                            alarmMed("3016-03-30-00-00.txt")}
+            << kl(9, 0, 0, foerForaar) << ingen << QList<Skridt>{gaaTil(kl(0, 5, 0, foraar.addDays(2)))}
+            << QStringList{"28 12:00:00 0000-00-00-12-00.txt", "28 23:59:00 0000-00-00-23-59.txt",
+                           "29 00:00:11 0000-00-00-00-00.txt", "29 03:00:00 2026-03-29-02-30.txt",
+                           "29 12:00:00 0000-00-00-12-00.txt", "29 23:59:00 0000-00-00-23-59.txt",
+                           "30 00:00:11 0000-00-00-00-00.txt", "30 00:00:12 3016-03-30-00-00.txt",
+                           "30 12:00:00 0000-00-00-12-00.txt", "30 23:59:00 0000-00-00-23-59.txt",
+                           "31 00:00:11 0000-00-00-00-00.txt"}
+            << QStringList{"0000-00-00-12-00.txt", "0000-00-00-23-59.txt"};
+        // Ctrl+O half a minute after each midnight changes nothing.
+        const QDate foerEfteraar = efteraar.addDays(-1);
+        QTest::newRow("three days running through autumn, Ctrl+O after midnight")
+            << QList<Alarm>{alarmMed("0000-00-00-00-00.txt"), alarmMed("0000-00-00-02-30.txt"),
+                            alarmMed("0000-00-00-23-59.txt"), alarmMed("2026-10-25-02-30.txt"),
+                            alarmMed("3016-10-26-00-00.txt")}
+            << kl(9, 0, 0, foerEfteraar) << ingen
+            << QList<Skridt>{gaaTil(kl(0, 0, 30, efteraar)), ctrlO, gaaTil(kl(0, 0, 30, efteraar.addDays(1))), ctrlO,
+                             gaaTil(kl(0, 5, 0, efteraar.addDays(2)))}
+            << QStringList{"24 23:59:00 0000-00-00-23-59.txt", "25 00:00:00 0000-00-00-00-00.txt",
+                           "25 02:30:00 0000-00-00-02-30.txt", "25 02:30:01 2026-10-25-02-30.txt",
+                           "25 23:59:00 0000-00-00-23-59.txt", "26 00:00:00 0000-00-00-00-00.txt",
+                           "26 00:00:01 3016-10-26-00-00.txt", "26 02:30:00 0000-00-00-02-30.txt",
+                           "26 23:59:00 0000-00-00-23-59.txt", "27 00:00:00 0000-00-00-00-00.txt"}
+            << QStringList{"0000-00-00-02-30.txt", "0000-00-00-23-59.txt"};
         // Saved during the sound of the table's last alarm, for its minute.
         QTest::newRow("an alarm saved during the last one's sound")
             << QList<Alarm>{alarmMed("0000-00-00-10-00.txt", 3)} << kl(9, 59, 59) << ingen
@@ -723,6 +757,8 @@ private Q_SLOTS:
                         mainform->StopUrAlarm();
                     if (mainform->alarmTimer->Enabled())
                         mainform->alarmTimerTimer();
+                    else if (mainform->dagTimer->Enabled())
+                        mainform->dagTimerTimer();
                     if (std::exchange(venter, false))
                         mainform->hentAlarmer();
                 }
@@ -746,6 +782,7 @@ private Q_SLOTS:
         }
         QCOMPARE(tabel(), left);
         QCOMPARE(mainform->alarmTimer->Enabled(), !left.isEmpty());
+        QCOMPARE(mainform->dagTimer->Enabled(), left.isEmpty());
     }
 
     // --- The menu ---
