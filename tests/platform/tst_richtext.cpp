@@ -1008,7 +1008,9 @@ private Q_SLOTS:
 
     // What one document may hold: a file just within a limit is read whole,
     // one just beyond it is refused with the read message and leaves the
-    // document empty. The files are made here.
+    // document empty. The files are made here. The measuring has a time
+    // limit no document here reaches, so that the machine's speed decides
+    // nothing (measuringPastTheTimeLimit tries the time limit).
     void limits_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -1114,7 +1116,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, bytes));
         QTextDocument doc;
         QString error;
-        QCOMPARE(RichText::load(&doc, path, &error), whole);
+        QCOMPARE(RichText::load(&doc, path, &error, {.milliseconds = 3'600'000, .prepare = {}}), whole);
         if (whole) {
             QCOMPARE(doc.blockCount(), paragraphs);
             QCOMPARE(doc.characterCount() - doc.blockCount(), characters);
@@ -1201,6 +1203,7 @@ private Q_SLOTS:
                                   : 80;
         int accepted = 0;
         int refused = 0;
+        QStringList faults;
         for (int seed = 0; seed < std::max(1, seeds); ++seed) {
             QRandomGenerator random(20261213 + seed);
             for (int n = 0; n < documents; ++n) {
@@ -1245,20 +1248,25 @@ private Q_SLOTS:
                     QCOMPARE(document->textWidth(), RichText::PageWidth);
                     if (in) {
                         const QString heights = QStringLiteral("laid out %1, measured %2, %3").arg(height).arg(measured).arg(what);
-                        QVERIFY2(height <= wall, qPrintable(heights));
-                        // Never short of the editor's height: that is what
-                        // keeps Qt's limit away. Nor taller: the gate
-                        // measures with the fonts the editor lays out in.
-                        QVERIFY2(height <= measured + 0.02, qPrintable("measured short: " + heights));
-                        QVERIFY2(measured <= height + 0.02, qPrintable("measured tall: " + heights));
-                    } else {
-                        QVERIFY2(height > wall || took >= RichText::TimeLimit,
-                                 qPrintable(QStringLiteral("laid out %1 in %2 ms, %3").arg(height).arg(took).arg(what)));
+                        // Within the wall, and never short of the editor's
+                        // height: that is what keeps Qt's limit away. Nor
+                        // taller: the gate measures in the fonts the editor
+                        // lays out in.
+                        if (height > wall)
+                            faults << "above the wall: " + heights;
+                        else if (height > measured + 0.02)
+                            faults << "measured short: " + heights;
+                        else if (measured > height + 0.02)
+                            faults << "measured tall: " + heights;
+                    } else if (height <= wall && took < RichText::TimeLimit) {
+                        faults << QStringLiteral("kept out: laid out %1 in %2 ms, %3").arg(height).arg(took).arg(what);
                     }
                 }
             }
         }
         qInfo("%d seeds: %d documents let in, %d kept out", std::max(1, seeds), accepted, refused);
+        // Every fault is told, for the benchmark's many seeds.
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults:\n" + faults.join(u'\n')));
     }
 
     // A fallback font loaded for a later paragraph draws characters of an
@@ -1285,7 +1293,11 @@ private Q_SLOTS:
     }
 
     // Whatever save writes, load reads back as it was; what it refuses it
-    // refuses with the limit named and no file written. Both happen.
+    // refuses with the limit named and no file written. Both happen. The
+    // time limits are the test's own, so that no outcome hangs on the
+    // machine's speed: one that no measuring here reaches, and one passed
+    // already, which refuses every document on time unless a limit the
+    // reader meets before the measuring refuses it first.
     void savedDocumentsReadBack()
     {
         // Qt says so each time a script lacks a shaping font; that is no
@@ -1296,6 +1308,8 @@ private Q_SLOTS:
                 previous(type, context, text);
         });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        const RichText::Gate untimed = {.milliseconds = 3'600'000, .prepare = {}};
+        const RichText::Gate late = {.milliseconds = 0, .prepare = {}};
         QRandomGenerator random(20261213);
         const QString path = testHome() + "/egenskab.rtf";
         int saved = 0;
@@ -1304,20 +1318,32 @@ private Q_SLOTS:
             QFile::remove(path);
             QTextDocument document;
             randomDocument(random, &document);
+            const QByteArray number = QByteArray::number(n);
+            const auto refusal = [&path](RichText::Limit passed) {
+                return "Filen \"" + path + "\" kunne ikke gemmes: " + RichText::limitText(passed) + '.';
+            };
             QString error;
-            if (RichText::save(&document, path, &error)) {
+            RichText::Limit limit = RichText::Limit::None;
+            if (RichText::save(&document, path, &error, {untimed})) {
                 ++saved;
                 QTextDocument back;
-                QVERIFY2(RichText::load(&back, path, &error), qPrintable(QString::number(n)));
+                QVERIFY2(RichText::load(&back, path, &error, untimed), number);
                 QCOMPARE(back.toPlainText(), document.toPlainText());
                 QCOMPARE(RichText::write(&back), readFile(path));
+                QFile::remove(path);
             } else {
                 ++refused;
-                const RichText::Limit limit = RichText::limitPassed(&document);
-                QVERIFY(limit != RichText::Limit::None);
-                QCOMPARE(error, "Filen \"" + path + "\" kunne ikke gemmes: " + RichText::limitText(limit) + '.');
-                QVERIFY(!QFileInfo::exists(path));
+                limit = RichText::limitPassed(&document, nullptr, {untimed});
+                QVERIFY2(limit != RichText::Limit::None && limit != RichText::Limit::Time, number);
+                QCOMPARE(error, refusal(limit));
             }
+            QVERIFY2(!QFileInfo::exists(path), number);
+            // Measured at all, it runs out of time at once.
+            const RichText::Limit first =
+                limit == RichText::Limit::None || limit == RichText::Limit::Height ? RichText::Limit::Time : limit;
+            QVERIFY2(!RichText::save(&document, path, &error, {untimed, late}), number);
+            QCOMPARE(error, refusal(first));
+            QVERIFY2(!QFileInfo::exists(path), number);
         }
         QVERIFY(saved > 0);
         QVERIFY(refused > 0);
