@@ -81,7 +81,9 @@ QTextOption blockOption(const QTextOption &documentOption, const QTextBlock &blo
 // (a font that would be loaded now was a candidate then, and what was
 // chosen instead is chosen again), so the glyphs measured are those the
 // editor lays out. The fonts stay loaded while the document's formats hold
-// their fonts. A paragraph whose characters are all Latin or of no script
+// their fonts; only other text laid out in the same fonts between the
+// measuring and the editor's layout could load more, and an editor shows
+// a document as soon as it is read. A paragraph whose characters are all Latin or of no script
 // of their own (laid out with the font's engine for common script), each in
 // the first font Qt takes for its font, needs none: its glyphs are the same
 // whatever is loaded, and it is not shaped twice.
