@@ -67,14 +67,16 @@ QTextOption blockOption(const QTextOption &documentOption, const QTextBlock &blo
 // Qt draws a character its font lacks in the first of the fallback fonts
 // (fontconfig's list for the font and the script) that has it
 // (QFontEngineMulti::stringToCMap). A fallback font not loaded yet is tried
-// only where fontconfig's character set of the family's usual face lists
-// the character (QFontEngineMultiFontConfig::shouldLoadFontEngineForCharacter);
-// one loaded already, for any character of any text in that font and
-// script, is asked by its own character map, which may hold more (other
-// characters, another face's, a tab or a no-break space drawn as a space).
-// So a paragraph laid out before the fallback fonts of the paragraphs after
-// it were loaded may take other glyphs, and another height, than when laid
-// out after them, as the editor lays it out.
+// only where fontconfig lists the character for the family
+// (QFontEngineMultiFontConfig::shouldLoadFontEngineForCharacter); one
+// loaded already, for any character of any text in that font and script,
+// is asked by its own character map, which may hold more. So a paragraph
+// laid out before the fallback fonts of the paragraphs after it were
+// loaded may take other glyphs, and another height, than when laid out
+// after them, as the editor lays it out: with Liberation Sans and DejaVu
+// Sans installed, the private use character U+F000 is Liberation Sans's
+// missing glyph until a Roman numeral loads DejaVu Sans, and DejaVu Sans's
+// own glyph after.
 //
 // Shaping each paragraph that needs a fallback font once loads every
 // fallback font the document needs: laid out again, nothing more is loaded
@@ -82,11 +84,12 @@ QTextOption blockOption(const QTextOption &documentOption, const QTextBlock &blo
 // chosen instead is chosen again), so the glyphs measured are those the
 // editor lays out. The fonts stay loaded while the document's formats hold
 // their fonts; only other text laid out in the same fonts between the
-// measuring and the editor's layout could load more, and an editor shows
-// a document as soon as it is read. A paragraph whose characters are all Latin or of no script
-// of their own (laid out with the font's engine for common script), each in
-// the first font Qt takes for its font, needs none: its glyphs are the same
-// whatever is loaded, and it is not shaped twice.
+// measuring and the editor's layout could load more, and an editor shows a
+// document as soon as it is read. A paragraph whose characters are all
+// Latin or of no script of their own (laid out with the font's engine for
+// common script), each in the first font Qt takes for its font, needs
+// none: its glyphs are the same whatever is loaded, and it is not shaped
+// twice.
 class FallbackFonts
 {
 public:
