@@ -2,14 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextObject>
-#include <QHash>
-#include <QRawFont>
 
 #include <algorithm>
 #include <array>
