@@ -47,7 +47,10 @@ inline constexpr int WordLimit = 10'000;
 // milliseconds: no text the reader accepts holds the program longer. The
 // editors a user can make narrower (the alarm window's, the viewer's) are
 // kept at least 160 pixels wide: a page of 160 pixels less the frame and the
-// scroll bar, with room for a style's wider scroll bar.
+// scroll bar, with room for a style's wider scroll bar. The measurement
+// is the editor's height, fallback fonts included (textheight.cpp): what
+// lies between HeightLimit and Qt's limit is a margin, not slack the
+// measuring needs.
 inline constexpr double HeightLimit = 8'000'000;
 inline constexpr double PageWidth = 136;
 inline constexpr int TimeLimit = 3'000;

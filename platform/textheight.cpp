@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -10,7 +12,9 @@
 #include <QTextObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace TextHeight {
 
@@ -44,8 +48,119 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
+// The text option a block is laid out with: the document's, in the
+// block's direction, alignment and tab stops.
+QTextOption blockOption(const QTextOption &documentOption, const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::LayoutDirection direction = block.textDirection();
+    QTextOption option = documentOption;
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    option.setAlignment(QStyle::visualAlignment(
+        direction, format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : documentOption.alignment()));
+    if (format.nonBreakableLines())
+        option.setWrapMode(QTextOption::ManualWrap);
+    return option;
+}
+
+// Qt draws a character its font lacks in the first of the fallback fonts
+// (fontconfig's list for the font and the script) that has it
+// (QFontEngineMulti::stringToCMap). A fallback font not loaded yet is tried
+// only where fontconfig lists the character for the family
+// (QFontEngineMultiFontConfig::shouldLoadFontEngineForCharacter); one
+// loaded already, for any character of any text in that font and script,
+// is asked by its own character map, which may hold more. So a paragraph
+// laid out before the fallback fonts of the paragraphs after it were
+// loaded may take other glyphs, and another height, than when laid out
+// after them, as the editor lays it out: with Liberation Sans and DejaVu
+// Sans installed, the private use character U+F000 is Liberation Sans's
+// missing glyph until a Roman numeral loads DejaVu Sans, and DejaVu Sans's
+// own glyph after.
+//
+// Shaping each paragraph that needs a fallback font once loads every
+// fallback font the document needs: laid out again, nothing more is loaded
+// (a font that would be loaded now was a candidate then, and what was
+// chosen instead is chosen again), so the glyphs measured are those the
+// editor lays out. The fonts stay loaded while the document's formats hold
+// their fonts; only other text laid out in the same fonts between the
+// measuring and the editor's layout could load more, and an editor shows a
+// document as soon as it is read. A paragraph whose characters are all
+// Latin or of no script of their own (laid out with the font's engine for
+// common script), each in the first font Qt takes for its font, needs
+// none: its glyphs are the same whatever is loaded, and it is not shaped
+// twice.
+class FallbackFonts
+{
+public:
+    // False when the deadline passed first.
+    bool load(const QTextDocument *document, QDeadlineTimer deadline)
+    {
+        const QTextOption documentOption = document->defaultTextOption();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (!block.isVisible() || !needsFallback(block))
+                continue;
+            QTextLayout *layout = block.layout();
+            QTextOption option = blockOption(documentOption, block);
+            option.setWrapMode(QTextOption::ManualWrap);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+                line.setLineWidth(std::numeric_limits<int>::max());
+            // The glyphs are let go here: the measuring shapes anew.
+            layout->endLayout();
+            if (deadline.hasExpired())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Font
+    {
+        QRawFont first;
+        // Whether the first font has a character: Latin-1 here, the rest
+        // as met.
+        std::array<qint8, 256> latin1{};
+        QHash<char32_t, bool> other;
+        bool has(char32_t c)
+        {
+            if (c < latin1.size()) {
+                if (!latin1[c])
+                    latin1[c] = first.supportsCharacter(c) ? 1 : -1;
+                return latin1[c] > 0;
+            }
+            const auto known = other.constFind(c);
+            return known != other.cend() ? *known : *other.insert(c, first.supportsCharacter(c));
+        }
+    };
+
+    bool needsFallback(const QTextBlock &block)
+    {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QFont font = fragment.charFormat().font();
+            auto found = fonts.find(font);
+            if (found == fonts.end())
+                found = fonts.insert(font, Font{QRawFont::fromFont(font), {}, {}});
+            for (const char32_t c : QStringView(fragment.text()).toUcs4()) {
+                // Line ends and breaks are never looked up in a font.
+                if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r')
+                    continue;
+                if (QChar::script(c) > QChar::Script_Latin || !found->has(c))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    QHash<QFont, Font> fonts;
+};
+
 Measurement measureBlocks(const QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline)
 {
+    if (!FallbackFonts().load(document, deadline))
+        return {Result::OutOfTime, 0};
     // The root frame: its margins (the document margin), border and padding
     // around the blocks.
     const QTextFrameFormat frame = document->rootFrame()->frameFormat();
@@ -88,13 +203,7 @@ Measurement measureBlocks(const QTextDocument *document, double pageWidth, doubl
         const double l = xLeft + fixed(format.leftMargin()) + (rtl ? separatorRoom : indent);
         const double r = xRight - fixed(format.rightMargin()) - (rtl ? indent : separatorRoom);
 
-        QTextOption option = documentOption;
-        option.setTextDirection(direction);
-        option.setTabs(format.tabPositions());
-        option.setAlignment(QStyle::visualAlignment(
-            direction, format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : documentOption.alignment()));
-        if (format.nonBreakableLines())
-            option.setWrapMode(QTextOption::ManualWrap);
+        QTextOption option = blockOption(documentOption, block);
         const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
         QTextLayout *layout = block.layout();

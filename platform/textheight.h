@@ -30,7 +30,10 @@ struct Measurement
 // (wrap mode, tab stop distance) with the block's tab stops, and each line's
 // height rounded as Qt rounds it. The character formats, fonts (and the
 // fonts Qt falls back on), shaping and line breaking are Qt's own, as the
-// block's layout is Qt's. The heights are summed line by line; the
+// block's layout is Qt's; the blocks that need a fallback font are laid out
+// once first, so that each block is measured with every fallback font the
+// document needs loaded, as the editor lays it out (textheight.cpp says
+// why). The heights are summed line by line; the
 // measurement stops as soon as the sum passes `wall` or the deadline
 // passes. A document of child frames (tables) or of pages is not what the
 // editors show and is not measured as such.

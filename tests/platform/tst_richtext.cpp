@@ -17,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -415,12 +416,71 @@ void randomDocument(QRandomGenerator &random, QTextDocument *document)
 }
 
 // The height of the document laid out in the editor, to its end.
+// The font families the gate's documents are made in beside the program's
+// own: every installed one where KRONU_GATE_ALL_FONTS is set (the
+// benchmark), else those in the folders of the font set in force
+// (FONTCONFIG_FILE: a fixture's own folders, whatever else the system
+// configuration it includes lists), else none, so that a seed makes the
+// same documents on every machine. Sorted, so that fontconfig's order
+// makes no difference; empty with an error when fontconfig's listing
+// fails.
+QStringList gateFamilies(QString *error)
+{
+    if (qEnvironmentVariableIsSet("KRONU_GATE_ALL_FONTS")) {
+        QStringList installed = QFontDatabase::families();
+        installed.removeIf([](const QString &family) { return family.contains(u';') || family.contains(u'{'); });
+        return installed;
+    }
+    QFile config(qEnvironmentVariable("FONTCONFIG_FILE"));
+    if (config.fileName().isEmpty())
+        return {};
+    if (!config.open(QIODevice::ReadOnly)) {
+        *error = config.fileName() + ": " + config.errorString();
+        return {};
+    }
+    QStringList folders;
+    QXmlStreamReader xml(&config);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == u"dir")
+            folders << QDir(xml.readElementText()).absolutePath() + u'/';
+    }
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{family[0]}\t%{file}\n")});
+    if (!list.waitForFinished() || list.exitCode() != 0) {
+        *error = QStringLiteral("fc-list failed (tools/test installs it from tools/packages/test-fonts.txt)");
+        return {};
+    }
+    QStringList families;
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString family = line.section(u'\t', 0, 0);
+        const QString file = line.section(u'\t', 1);
+        if (std::any_of(folders.cbegin(), folders.cend(), [&file](const QString &folder) { return file.startsWith(folder); }))
+            families << family;
+    }
+    families.sort();
+    families.removeDuplicates();
+    if (families.isEmpty())
+        *error = QStringLiteral("no fonts in the folders of ") + config.fileName();
+    return families;
+}
+
 double laidOutHeight(QTextEdit *editor, QTextDocument *document)
 {
     RichEdit::setDocument(editor, document);
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     layout->blockBoundingRect(document->lastBlock());
     return layout->documentSize().height();
+}
+
+// An editor shown with a page as wide as the gate's.
+void showAsGatePage(QTextEdit *editor)
+{
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->resize(300, 300);
+    editor->show();
+    QCoreApplication::processEvents();
+    editor->resize(editor->width() - editor->viewport()->width() + int(RichText::PageWidth), 300);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -948,7 +1008,9 @@ private Q_SLOTS:
 
     // What one document may hold: a file just within a limit is read whole,
     // one just beyond it is refused with the read message and leaves the
-    // document empty. The files are made here.
+    // document empty. The files are made here. The measuring has a time
+    // limit no document here reaches, so that the machine's speed decides
+    // nothing (measuringPastTheTimeLimit tries the time limit).
     void limits_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -1054,7 +1116,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, bytes));
         QTextDocument doc;
         QString error;
-        QCOMPARE(RichText::load(&doc, path, &error), whole);
+        QCOMPARE(RichText::load(&doc, path, &error, {.milliseconds = 3'600'000, .prepare = {}}), whole);
         if (whole) {
             QCOMPARE(doc.blockCount(), paragraphs);
             QCOMPARE(doc.characterCount() - doc.blockCount(), characters);
@@ -1084,10 +1146,13 @@ private Q_SLOTS:
     // The gate measures with Qt's own layout: every document it lets in
     // lays out in an editor on the page it measured on within the wall, as
     // tall as measured, and every document it keeps out lays out above the
-    // wall, or its measuring took longer than the time limit. Documents
-    // made at random over Unicode's scripts and categories and over the
-    // fonts installed here (those without Latin letters and symbol fonts
-    // among them), in RTF and in plain text, in editors of several fonts:
+    // wall, or its measuring took longer than the time limit. The fallback
+    // fonts its paragraphs load change the glyphs of those laid out
+    // before. Documents made at random over Unicode's scripts and
+    // categories and over the program's fonts and the font set's
+    // (gateFamilies(): ctest runs it under each fixture set, those without
+    // Latin letters and symbol fonts among them; the benchmark over every
+    // installed font), in RTF and in plain text, in editors of several fonts:
     // as read, as the document viewer indents them (each paragraph's first
     // line 8 pixels in, its later lines where the first-line indent puts
     // them) and as the alarm window does (each first line 6 points in).
@@ -1098,13 +1163,7 @@ private Q_SLOTS:
     {
         constexpr double wall = 20'000;
         QTextEdit editor;
-        editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        editor.resize(300, 300);
-        editor.show();
-        QCoreApplication::processEvents();
-        // The editor's page as wide as the gate's.
-        editor.resize(editor.width() - editor.viewport()->width() + int(RichText::PageWidth), 300);
-        QCoreApplication::processEvents();
+        showAsGatePage(&editor);
         QCOMPARE(editor.viewport()->width(), int(RichText::PageWidth));
         const qreal alarmIndent = 6.0 * editor.logicalDpiX() / 72.0;
         const std::function<void(QTextDocument *)> shown[] = {
@@ -1135,23 +1194,29 @@ private Q_SLOTS:
         });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
 
-        QStringList installed = QFontDatabase::families();
-        installed.removeIf([](const QString &family) { return family.contains(u';') || family.contains(u'{'); });
-        QVERIFY(!installed.isEmpty());
+        QString error;
+        const QStringList installed = gateFamilies(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const int seeds = qEnvironmentVariableIntValue("KRONU_GATE_SEEDS");
         const int documents = qEnvironmentVariableIsSet("KRONU_GATE_DOCUMENTS")
                                   ? qEnvironmentVariableIntValue("KRONU_GATE_DOCUMENTS")
                                   : 80;
         int accepted = 0;
         int refused = 0;
+        QStringList faults;
         for (int seed = 0; seed < std::max(1, seeds); ++seed) {
             QRandomGenerator random(20261213 + seed);
             for (int n = 0; n < documents; ++n) {
-                // The program's own fonts and some of those installed.
+                // The program's own fonts and some of the font set's: each
+                // of them in turn, so that many seeds meet every one, and
+                // more at random.
                 QStringList families = {QStringLiteral("Tahoma"), QStringLiteral("Courier New"),
                                         QStringLiteral("Symbol"), QStringLiteral("OpenSymbol")};
-                for (int f = random.bounded(6); f > 0; --f)
-                    families << installed.at(random.bounded(installed.size()));
+                if (!installed.isEmpty()) {
+                    families << installed.at((seed * documents + n) % installed.size());
+                    for (int f = random.bounded(5); f > 0; --f)
+                        families << installed.at(random.bounded(installed.size()));
+                }
                 const bool rtf = random.bounded(4) != 0;
                 const QByteArray bytes = rtf ? randomRtf(random, families) : randomPlainText(random);
                 QFont font(families.at(random.bounded(families.size())));
@@ -1182,21 +1247,57 @@ private Q_SLOTS:
                     const double height = laidOutHeight(&editor, document);
                     QCOMPARE(document->textWidth(), RichText::PageWidth);
                     if (in) {
-                        QVERIFY2(height <= wall, qPrintable(what));
-                        QVERIFY2(qAbs(height - measured) < 0.02,
-                                 qPrintable(QStringLiteral("laid out %1, measured %2, %3").arg(height).arg(measured).arg(what)));
-                    } else {
-                        QVERIFY2(height > wall || took >= RichText::TimeLimit,
-                                 qPrintable(QStringLiteral("laid out %1 in %2 ms, %3").arg(height).arg(took).arg(what)));
+                        const QString heights = QStringLiteral("laid out %1, measured %2, %3").arg(height).arg(measured).arg(what);
+                        // Within the wall, and never short of the editor's
+                        // height: that is what keeps Qt's limit away. Nor
+                        // taller: the gate measures in the fonts the editor
+                        // lays out in.
+                        if (height > wall)
+                            faults << "above the wall: " + heights;
+                        else if (height > measured + 0.02)
+                            faults << "measured short: " + heights;
+                        else if (measured > height + 0.02)
+                            faults << "measured tall: " + heights;
+                    } else if (height <= wall && took < RichText::TimeLimit) {
+                        faults << QStringLiteral("kept out: laid out %1 in %2 ms, %3").arg(height).arg(took).arg(what);
                     }
                 }
             }
         }
         qInfo("%d seeds: %d documents let in, %d kept out", std::max(1, seeds), accepted, refused);
+        // Every fault is told, for the benchmark's many seeds.
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults:\n" + faults.join(u'\n')));
+    }
+
+    // A fallback font loaded for a later paragraph draws characters of an
+    // earlier one that a fresh look-up does not load it for: where DejaVu
+    // Sans is installed (the dejavu and machine font sets), a Roman
+    // numeral loads it into Liberation Sans's fallbacks, and the private
+    // use character U+F000 is then drawn from it instead of as Liberation
+    // Sans's missing glyph. The gate measures the first paragraph as the
+    // editor lays it out after the second. The size is the test's own, so
+    // that no other case has loaded the fallback fonts before.
+    void fallbackFontLoadedLater()
+    {
+        QTextEdit editor;
+        showAsGatePage(&editor);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(23);
+        editor.setFont(font);
+        const QString privateUse(QChar(0xF000));
+        const QString text = (privateUse.repeated(3) + u' ').repeated(40) + QChar::ParagraphSeparator + QChar(0x216B);
+        QTextDocument *document = RichEdit::newDocument(&editor);
+        double measured = 0;
+        QVERIFY(RichText::read(document, text.toUtf8(), &measured));
+        QCOMPARE(laidOutHeight(&editor, document), measured);
     }
 
     // Whatever save writes, load reads back as it was; what it refuses it
-    // refuses with the limit named and no file written. Both happen.
+    // refuses with the limit named and no file written. Both happen. The
+    // time limits are the test's own, so that no outcome hangs on the
+    // machine's speed: one that no measuring here reaches, and one passed
+    // already, which refuses every document on time unless a limit the
+    // reader meets before the measuring refuses it first.
     void savedDocumentsReadBack()
     {
         // Qt says so each time a script lacks a shaping font; that is no
@@ -1207,6 +1308,8 @@ private Q_SLOTS:
                 previous(type, context, text);
         });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        const RichText::Gate untimed = {.milliseconds = 3'600'000, .prepare = {}};
+        const RichText::Gate late = {.milliseconds = 0, .prepare = {}};
         QRandomGenerator random(20261213);
         const QString path = testHome() + "/egenskab.rtf";
         int saved = 0;
@@ -1215,20 +1318,32 @@ private Q_SLOTS:
             QFile::remove(path);
             QTextDocument document;
             randomDocument(random, &document);
+            const QByteArray number = QByteArray::number(n);
+            const auto refusal = [&path](RichText::Limit passed) {
+                return "Filen \"" + path + "\" kunne ikke gemmes: " + RichText::limitText(passed) + '.';
+            };
             QString error;
-            if (RichText::save(&document, path, &error)) {
+            RichText::Limit limit = RichText::Limit::None;
+            if (RichText::save(&document, path, &error, {untimed})) {
                 ++saved;
                 QTextDocument back;
-                QVERIFY2(RichText::load(&back, path, &error), qPrintable(QString::number(n)));
+                QVERIFY2(RichText::load(&back, path, &error, untimed), number);
                 QCOMPARE(back.toPlainText(), document.toPlainText());
                 QCOMPARE(RichText::write(&back), readFile(path));
+                QFile::remove(path);
             } else {
                 ++refused;
-                const RichText::Limit limit = RichText::limitPassed(&document);
-                QVERIFY(limit != RichText::Limit::None);
-                QCOMPARE(error, "Filen \"" + path + "\" kunne ikke gemmes: " + RichText::limitText(limit) + '.');
-                QVERIFY(!QFileInfo::exists(path));
+                limit = RichText::limitPassed(&document, nullptr, {untimed});
+                QVERIFY2(limit != RichText::Limit::None && limit != RichText::Limit::Time, number);
+                QCOMPARE(error, refusal(limit));
             }
+            QVERIFY2(!QFileInfo::exists(path), number);
+            // Measured at all, it runs out of time at once.
+            const RichText::Limit first =
+                limit == RichText::Limit::None || limit == RichText::Limit::Height ? RichText::Limit::Time : limit;
+            QVERIFY2(!RichText::save(&document, path, &error, {untimed, late}), number);
+            QCOMPARE(error, refusal(first));
+            QVERIFY2(!QFileInfo::exists(path), number);
         }
         QVERIFY(saved > 0);
         QVERIFY(refused > 0);
