@@ -118,6 +118,10 @@ bool save(const QTextDocument *document, const QString &path, QString *error = n
 // each gate in turn (None when every gate reads it whole); the bytes written
 // in `bytes`, if given.
 Limit limitPassed(const QTextDocument *document, QByteArray *bytes = nullptr, const std::vector<Gate> &gates = {Gate{}});
+// The longest stretch of a paragraph's text between two places where Qt
+// may break a line, blanks at its end left out: what WordLimit counts.
+qsizetype longestWord(const QString &text);
+
 // The rule a limit sets, in Danish, to follow a colon: "et afsnit må højst
 // have 20.000 tegn".
 QString limitText(Limit limit);

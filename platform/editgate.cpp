@@ -1,0 +1,398 @@
+#include "editgate.h"
+#include "textheight.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QSizeF>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A font as the reader counts it: its name (empty for the document's
+// default font), its size in half points, bold and italic as one number.
+using FontKey = std::pair<QString, int>;
+
+FontKey fontKey(const QTextCharFormat &format)
+{
+    const QStringList families = format.hasProperty(QTextFormat::FontFamilies)
+        ? format.fontFamilies().toStringList()
+        : QStringList();
+    const int halfPoints = qRound(format.fontPointSize() * 2);
+    return {families.value(0), halfPoints * 4 + (format.fontWeight() >= QFont::Bold ? 2 : 0)
+                                   + (format.fontItalic() ? 1 : 0)};
+}
+
+// A paragraph's changes of format: its fragments.
+int runsOf(const QTextBlock &block)
+{
+    int runs = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        ++runs;
+    return runs;
+}
+
+// What a change that undoes too much for a large document's layout costs
+// Qt: it lays the whole of it out again at once. Beyond this many
+// characters, the layout is put off until the change is undone, and Qt
+// then lays the document out bit by bit, as it does one that is opened.
+constexpr int LargeChange = 100'000;
+
+} // namespace
+
+// The figures of the document: the sums of its paragraphs'.
+struct EditGate::Totals
+{
+    std::vector<double> heights;
+    qint64 runs = 0;
+    QHash<FontKey, int> fonts;
+    int paragraphs = 0;
+    // The tallest line measured so far; it only grows.
+    double tallest = 0;
+};
+
+// The figures of one paragraph, through each gate.
+struct EditGate::Figures
+{
+    std::vector<double> heights;
+    int runs = 0;
+    QList<FontKey> fonts;
+    double tallest = 0;
+};
+
+// A paragraph's figures, kept with it: they join the document's sums when
+// given to the paragraph and leave them when Qt removes the paragraph or
+// they are replaced.
+class EditGate::Data : public QTextBlockUserData
+{
+public:
+    Data(Figures figures, std::shared_ptr<Totals> totals) : m_figures(std::move(figures)), m_totals(std::move(totals))
+    {
+        add(1);
+        m_totals->tallest = std::max(m_totals->tallest, m_figures.tallest);
+    }
+    ~Data() override { add(-1); }
+
+    const Figures &figures() const { return m_figures; }
+    bool of(const std::shared_ptr<Totals> &totals) const { return m_totals == totals; }
+
+private:
+    void add(int sign)
+    {
+        for (size_t g = 0; g < m_figures.heights.size() && g < m_totals->heights.size(); ++g)
+            m_totals->heights[g] += sign * m_figures.heights[g];
+        m_totals->runs += sign * m_figures.runs;
+        m_totals->paragraphs += sign;
+        for (const FontKey &font : std::as_const(m_figures.fonts)) {
+            int &n = m_totals->fonts[font];
+            n += sign;
+            if (n <= 0)
+                m_totals->fonts.remove(font);
+        }
+    }
+
+    Figures m_figures;
+    std::shared_ptr<Totals> m_totals;
+};
+
+EditGate::EditGate(QObject *parent) : QObject(parent) {}
+
+EditGate::~EditGate() = default;
+
+void EditGate::setGates(std::vector<RichText::Gate> gates)
+{
+    m_gates = std::move(gates);
+    watch(m_document);
+}
+
+void EditGate::watch(QTextDocument *document)
+{
+    disconnect(m_change);
+    disconnect(m_added);
+    m_document = document;
+    m_totals.reset();
+    if (!document)
+        return;
+    // Directly: the change is seen before Qt lays it out.
+    m_change = connect(document, &QTextDocument::contentsChange, this, &EditGate::contentsChange,
+                       Qt::DirectConnection);
+    // Sent when a change begins an undo step of its own, before its
+    // contentsChange; a change merged into the step before sends none.
+    m_added = connect(
+        document, &QTextDocument::undoCommandAdded, this, [this] { m_stepAdded = true; }, Qt::DirectConnection);
+    measureAll();
+    m_stepAdded = false;
+    m_undoSteps = document->availableUndoSteps();
+    m_redoSteps = document->availableRedoSteps();
+}
+
+double EditGate::margins() const
+{
+    return 2 * m_document->documentMargin();
+}
+
+void EditGate::measureAll()
+{
+    m_totals = std::make_shared<Totals>();
+    m_totals->heights.assign(m_gates.size(), 0);
+    std::vector<Figures> figures;
+    const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());
+    int shortest = std::numeric_limits<int>::max();
+    for (const RichText::Gate &gate : m_gates)
+        shortest = std::min(shortest, gate.milliseconds);
+    // A document that cannot be measured in time has no figures: the
+    // next change measures it whole.
+    if (measure(0, m_document->blockCount() - 1, walls, QDeadlineTimer(shortest), figures))
+        keep(0, figures);
+}
+
+bool EditGate::measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
+                       std::vector<Figures> &figures) const
+{
+    const QTextBlock firstBlock = m_document->findBlockByNumber(first);
+    const QTextBlock lastBlock = m_document->findBlockByNumber(last);
+    figures.assign(last - first + 1, Figures{});
+    int i = 0;
+    for (QTextBlock block = firstBlock; block.isValid() && i <= last - first; block = block.next(), ++i) {
+        Figures &f = figures[i];
+        f.heights.assign(m_gates.size(), 0);
+        f.runs = runsOf(block);
+        f.fonts << fontKey(block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            f.fonts << fontKey(it.fragment().charFormat());
+        std::sort(f.fonts.begin(), f.fonts.end());
+        f.fonts.erase(std::unique(f.fonts.begin(), f.fonts.end()), f.fonts.end());
+    }
+
+    // The paragraphs copied by Qt into a document of their own, which no
+    // editor shows: the first one's format given by hand (its list made
+    // anew), the rest as the copy brings them.
+    QTextCursor range(m_document);
+    range.setPosition(firstBlock.position());
+    range.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment copied(range);
+    QTextBlockFormat firstFormat = firstBlock.blockFormat();
+    firstFormat.clearProperty(QTextFormat::ObjectIndex);
+    QTextCharFormat firstCharFormat = firstBlock.charFormat();
+    firstCharFormat.clearProperty(QTextFormat::ObjectIndex);
+
+    for (size_t g = 0; g < m_gates.size(); ++g) {
+        const RichText::Gate &gate = m_gates[g];
+        QTextDocument copy;
+        copy.setUndoRedoEnabled(false);
+        copy.setDefaultFont(m_document->defaultFont());
+        copy.setDefaultTextOption(m_document->defaultTextOption());
+        copy.setIndentWidth(m_document->indentWidth());
+        copy.setDocumentMargin(m_document->documentMargin());
+        QTextCursor to(&copy);
+        to.setBlockFormat(firstFormat);
+        to.setBlockCharFormat(firstCharFormat);
+        if (const QTextList *list = firstBlock.textList())
+            to.createList(list->format());
+        if (range.hasSelection())
+            to.insertFragment(copied);
+        if (gate.prepare)
+            gate.prepare(&copy);
+        // Should the copy hold other paragraphs than the document (a
+        // table), the last figures take the rest.
+        const auto each = [&figures, g](const QTextBlock &block, double lines, double tallest) {
+            const QTextBlockFormat format = block.blockFormat();
+            Figures &f = figures[std::min<size_t>(block.blockNumber(), figures.size() - 1)];
+            f.heights[g] += lines + std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin());
+            f.tallest = std::max(f.tallest, tallest);
+        };
+        const TextHeight::Measurement m =
+            TextHeight::measureEach(&copy, gate.pageWidth, walls[g] + margins(), deadline, each);
+        if (m.result != TextHeight::Result::Within)
+            return false;
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+void EditGate::keep(int first, const std::vector<Figures> &figures)
+{
+    QTextBlock block = m_document->findBlockByNumber(first);
+    for (const Figures &f : figures) {
+        if (!block.isValid())
+            break;
+        block.setUserData(new Data(f, m_totals));
+        block = block.next();
+    }
+}
+
+RichText::Limit EditGate::check(int first, int last, int removed, int added)
+{
+    using enum RichText::Limit;
+    const bool grows = added > removed;
+    if (m_document->blockCount() > RichText::ParagraphLimit && grows)
+        return Paragraphs;
+    if (m_document->characterCount() - 1 > RichText::CharacterLimit && grows)
+        return Characters;
+
+    // What the paragraphs of the change held before it, as far as they
+    // are still there.
+    std::vector<double> before(m_gates.size(), 0);
+    qint64 runsBefore = 0;
+    int counted = 0;
+    QHash<FontKey, int> fonts = m_totals->fonts;
+    int i = first;
+    for (QTextBlock block = m_document->findBlockByNumber(first); block.isValid() && i <= last;
+         block = block.next(), ++i) {
+        if (block.length() - 1 > RichText::ParagraphCharacterLimit)
+            return ParagraphCharacters;
+        if (block.length() - 1 > RichText::WordLimit && RichText::longestWord(block.text()) > RichText::WordLimit)
+            return Word;
+        const auto *data = dynamic_cast<const Data *>(block.userData());
+        if (!data || !data->of(m_totals))
+            continue;
+        ++counted;
+        const Figures &f = data->figures();
+        for (size_t g = 0; g < m_gates.size(); ++g)
+            before[g] += f.heights[g];
+        runsBefore += f.runs;
+        for (const FontKey &font : f.fonts)
+            if (--fonts[font] <= 0)
+                fonts.remove(font);
+    }
+    // Paragraphs outside the change without figures: the document is
+    // measured whole.
+    if (m_totals->paragraphs - counted != m_document->blockCount() - (last - first + 1)) {
+        m_totals = std::make_shared<Totals>();
+        m_totals->heights.assign(m_gates.size(), 0);
+        return check(0, m_document->blockCount() - 1, removed, added);
+    }
+
+    // Each gate's wall, less what the rest of the document takes; where
+    // the document stands past it already, the paragraphs may keep the
+    // height they had.
+    std::vector<double> walls(m_gates.size());
+    for (size_t g = 0; g < m_gates.size(); ++g)
+        walls[g] = std::max(m_gates[g].wall - margins() - (m_totals->heights[g] - before[g]), before[g]);
+    int shortest = std::numeric_limits<int>::max();
+    for (const RichText::Gate &gate : m_gates)
+        shortest = std::min(shortest, gate.milliseconds);
+    const QDeadlineTimer deadline(shortest);
+
+    std::vector<Figures> figures;
+    if (!measure(first, last, walls, deadline, figures))
+        return deadline.hasExpired() ? Time : Height;
+    qint64 runs = 0;
+    std::vector<double> after(m_gates.size(), 0);
+    for (const Figures &f : figures) {
+        runs += f.runs;
+        for (size_t g = 0; g < m_gates.size(); ++g)
+            after[g] += f.heights[g];
+        for (const FontKey &font : f.fonts)
+            ++fonts[font];
+    }
+    if (runs > runsBefore && m_totals->runs - runsBefore + runs > RichText::FormatRunLimit)
+        return FormatRuns;
+    for (size_t g = 0; g < m_gates.size(); ++g)
+        if (after[g] > walls[g])
+            return Height;
+    if (fonts.size() > RichText::FontLimit && fonts.size() > m_totals->fonts.size())
+        return Fonts;
+    keep(first, figures);
+    return None;
+}
+
+void EditGate::contentsChange(int from, int removed, int added)
+{
+    QTextDocument *document = m_document;
+    if (!document || !m_totals)
+        return;
+    const int undoSteps = document->availableUndoSteps();
+    const int redoSteps = document->availableRedoSteps();
+    const QTextBlock firstBlock = document->findBlock(from);
+    QTextBlock lastBlock = document->findBlock(from + added);
+    if (!lastBlock.isValid())
+        lastBlock = document->lastBlock();
+    const int first = firstBlock.isValid() ? firstBlock.blockNumber() : 0;
+    const int last = std::max(first, lastBlock.blockNumber());
+
+    const RichText::Limit limit = check(first, last, removed, added);
+    if (limit != RichText::Limit::None) {
+        // A change over much of the document is undone with its layout put
+        // off: Qt lays out what comes back bit by bit.
+        const QSizeF page = document->pageSize();
+        const bool large = std::max(removed, added) > LargeChange;
+        if (large)
+            document->setPageSize(QSizeF());
+        bool undone = true;
+        if (m_stepAdded && undoSteps > m_undoSteps) {
+            // A step of its own: undone, and not to be redone.
+            document->undo();
+            document->clearUndoRedoStacks(QTextDocument::RedoStack);
+        } else if (undoSteps < m_undoSteps && redoSteps > 0) {
+            document->redo(); // an undo given back
+        } else if (undoSteps > m_undoSteps) {
+            document->undo(); // a redo given back
+        } else if (undoSteps > 0 && document->isUndoRedoEnabled()) {
+            // Merged into the step before it, which goes with it.
+            document->undo();
+            document->clearUndoRedoStacks(QTextDocument::RedoStack);
+        } else {
+            undone = false;
+        }
+        if (large)
+            document->setPageSize(page);
+        if (undone) {
+            // The paragraphs that came back have no figures yet.
+            const QTextBlock back = document->findBlock(from);
+            QTextBlock end = document->findBlock(from + removed);
+            if (!end.isValid())
+                end = document->lastBlock();
+            const int a = back.isValid() ? back.blockNumber() : 0;
+            const int b = std::max(a, end.blockNumber());
+            std::vector<Figures> figures;
+            const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());
+            if (measure(a, b, walls, QDeadlineTimer(RichText::TimeLimit), figures))
+                keep(a, figures);
+            else
+                m_totals.reset(); // measured whole at the next change
+        }
+        if (!m_totals) {
+            m_totals = std::make_shared<Totals>();
+            m_totals->heights.assign(m_gates.size(), 0);
+        }
+        // A change without an undo step (the program's, with undo off)
+        // stays; its paragraphs are measured at the next change.
+        if (undone)
+            Q_EMIT refused(limit);
+    }
+    m_stepAdded = false;
+    m_undoSteps = document->availableUndoSteps();
+    m_redoSteps = document->availableRedoSteps();
+}
+
+RichText::Limit EditGate::keyLimit(const QTextBlock &block, const QString &after, const QFont &font) const
+{
+    using enum RichText::Limit;
+    if (!m_document || !m_totals)
+        return None;
+    if (m_document->characterCount() - block.length() + after.size() > RichText::CharacterLimit)
+        return Characters;
+    // A letter typed into a run of another format splits it in two.
+    if (m_totals->runs + 2 > RichText::FormatRunLimit)
+        return FormatRuns;
+    if (after.size() > RichText::ParagraphCharacterLimit)
+        return ParagraphCharacters;
+    if (after.size() > RichText::WordLimit && RichText::longestWord(after) > RichText::WordLimit)
+        return Word;
+    const double line = std::max(m_totals->tallest, std::ceil(QFontMetricsF(font).height()));
+    for (size_t g = 0; g < m_gates.size(); ++g)
+        if (m_totals->heights[g] + margins() + 2 * line > m_gates[g].wall)
+            return Height;
+    if (m_totals->fonts.size() + 1 > RichText::FontLimit)
+        return Fonts;
+    return None;
+}
