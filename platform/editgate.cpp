@@ -130,7 +130,6 @@ void EditGate::watch(QTextDocument *document)
     measureAll();
     m_stepAdded = false;
     m_undoSteps = document->availableUndoSteps();
-    m_redoSteps = document->availableRedoSteps();
 }
 
 double EditGate::margins() const
@@ -311,7 +310,6 @@ void EditGate::contentsChange(int from, int removed, int added)
     if (!document || !m_totals)
         return;
     const int undoSteps = document->availableUndoSteps();
-    const int redoSteps = document->availableRedoSteps();
     const QTextBlock firstBlock = document->findBlock(from);
     QTextBlock lastBlock = document->findBlock(from + added);
     if (!lastBlock.isValid())
@@ -332,8 +330,11 @@ void EditGate::contentsChange(int from, int removed, int added)
             // A step of its own: undone, and not to be redone.
             document->undo();
             document->clearUndoRedoStacks(QTextDocument::RedoStack);
-        } else if (undoSteps < m_undoSteps && redoSteps > 0) {
-            document->redo(); // an undo given back
+        } else if (undoSteps < m_undoSteps) {
+            // An undo given back; the program's clearing of the history,
+            // which looks the same, cannot be.
+            document->redo();
+            undone = document->availableUndoSteps() == m_undoSteps;
         } else if (undoSteps > m_undoSteps) {
             document->undo(); // a redo given back
         } else if (undoSteps > 0 && document->isUndoRedoEnabled()) {
@@ -371,7 +372,6 @@ void EditGate::contentsChange(int from, int removed, int added)
     }
     m_stepAdded = false;
     m_undoSteps = document->availableUndoSteps();
-    m_redoSteps = document->availableRedoSteps();
 }
 
 RichText::Limit EditGate::keyLimit(const QTextBlock &block, const QString &after, const QFont &font) const

@@ -83,5 +83,4 @@ private:
     QMetaObject::Connection m_added;
     bool m_stepAdded = false;
     int m_undoSteps = 0;
-    int m_redoSteps = 0;
 };
