@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,9 @@ struct EditGate::Figures
     int runs = 0;
     QList<FontKey> fonts;
     double tallest = 0;
+    // In a table: the lines its characters may take, and the cell's edges.
+    int cell = 0;
+    double cellEdges = 0;
 };
 
 // A paragraph's figures, kept with it: they join the document's sums when
@@ -130,6 +134,7 @@ void EditGate::watch(QTextDocument *document)
     measureAll();
     m_stepAdded = false;
     m_undoSteps = document->availableUndoSteps();
+    m_firstCharFormat = document->begin().charFormat();
 }
 
 double EditGate::margins() const
@@ -168,11 +173,20 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
             f.fonts << fontKey(it.fragment().charFormat());
         std::sort(f.fonts.begin(), f.fonts.end());
         f.fonts.erase(std::unique(f.fonts.begin(), f.fonts.end()), f.fonts.end());
+        // A table's cell is narrower than the page, by as much as its
+        // columns take: each of its characters may come on a line of its
+        // own, in the cell's padding, border and spacing.
+        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+            const QTextTableFormat format = table->format();
+            f.cell = std::max(1, block.length() - 1);
+            f.cellEdges = 2 * (format.cellPadding() + format.border() + format.cellSpacing());
+        }
     }
 
     // The paragraphs copied by Qt into a document of their own, which no
     // editor shows: the first one's format given by hand (its list made
-    // anew), the rest as the copy brings them.
+    // anew, as the copy would take the other document's), the rest as the
+    // copy brings them.
     QTextCursor range(m_document);
     range.setPosition(firstBlock.position());
     range.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
@@ -191,24 +205,65 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         copy.setIndentWidth(m_document->indentWidth());
         copy.setDocumentMargin(m_document->documentMargin());
         QTextCursor to(&copy);
-        to.setBlockFormat(firstFormat);
         to.setBlockCharFormat(firstCharFormat);
-        if (const QTextList *list = firstBlock.textList())
-            to.createList(list->format());
         if (range.hasSelection())
             to.insertFragment(copied);
-        if (gate.prepare)
-            gate.prepare(&copy);
-        // Should the copy hold other paragraphs than the document (a
-        // table), the last figures take the rest.
-        const auto each = [&figures, g](const QTextBlock &block, double lines, double tallest) {
+        // Qt's copy may begin with an empty paragraph of its own (before a
+        // list); the paragraphs copied follow it, each as long as its
+        // original, the first without its format, which is given it here.
+        // Where they do not, each is measured alone.
+        const int extra = copy.blockCount() - (last - first + 1);
+        if (extra >= 0) {
+            QTextCursor there(copy.findBlockByNumber(extra));
+            there.setBlockFormat(firstFormat);
+            there.setBlockCharFormat(firstCharFormat);
+            if (const QTextList *list = firstBlock.textList())
+                there.createList(list->format());
+        }
+        bool same = extra >= 0;
+        QTextBlock original = firstBlock;
+        for (QTextBlock block = copy.findBlockByNumber(extra); same && block.isValid();
+             block = block.next(), original = original.next())
+            same = original.isValid() && block.length() == original.length();
+        // Another window shows the document as saved and opened there, and
+        // prepared as that window prepares it.
+        QTextDocument shown;
+        if (same && gate.prepare) {
+            shown.setUndoRedoEnabled(false);
+            shown.setDefaultFont(m_document->defaultFont());
+            shown.setDefaultTextOption(m_document->defaultTextOption());
+            const RichText::Gate read{.pageWidth = gate.pageWidth,
+                                      .wall = std::numeric_limits<double>::infinity(),
+                                      .milliseconds = int(std::max<qint64>(1, deadline.remainingTime())),
+                                      .prepare = gate.prepare};
+            if (!RichText::read(&shown, RichText::write(&copy), nullptr, read))
+                return false;
+            same = shown.blockCount() == copy.blockCount();
+        }
+        if (!same) {
+            if (first == last)
+                return false;
+            for (int one = first; one <= last; ++one) {
+                std::vector<Figures> alone;
+                if (!measure(one, one, walls, deadline, alone))
+                    return false;
+                figures[one - first] = alone.front();
+            }
+            return true;
+        }
+        QTextDocument *measured = gate.prepare ? &shown : &copy;
+        const auto each = [&figures, g, extra](const QTextBlock &block, double lines, double tallest) {
+            if (block.blockNumber() < extra)
+                return;
             const QTextBlockFormat format = block.blockFormat();
-            Figures &f = figures[std::min<size_t>(block.blockNumber(), figures.size() - 1)];
+            Figures &f = figures[block.blockNumber() - extra];
+            if (f.cell > 0)
+                lines = std::max(lines, f.cell * tallest) + f.cellEdges;
             f.heights[g] += lines + std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin());
             f.tallest = std::max(f.tallest, tallest);
         };
         const TextHeight::Measurement m =
-            TextHeight::measureEach(&copy, gate.pageWidth, walls[g] + margins(), deadline, each);
+            TextHeight::measureEach(measured, gate.pageWidth, walls[g] + margins(), deadline, each);
         if (m.result != TextHeight::Result::Within)
             return false;
         if (deadline.hasExpired())
@@ -344,6 +399,11 @@ void EditGate::contentsChange(int from, int removed, int added)
         } else {
             undone = false;
         }
+        // The first paragraph's character format (the format of the text
+        // typed into it while empty) is the one change Qt keeps no undo
+        // step for; it is put back by hand.
+        if (undone && document->begin().charFormat() != m_firstCharFormat)
+            QTextCursor(document).setBlockCharFormat(m_firstCharFormat);
         if (large)
             document->setPageSize(page);
         if (undone) {
@@ -372,6 +432,7 @@ void EditGate::contentsChange(int from, int removed, int added)
     }
     m_stepAdded = false;
     m_undoSteps = document->availableUndoSteps();
+    m_firstCharFormat = document->begin().charFormat();
 }
 
 RichText::Limit EditGate::keyLimit(const QTextBlock &block, const QString &after, const QFont &font) const

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTextCharFormat>
 
 #include <memory>
 #include <vector>
@@ -83,4 +84,5 @@ private:
     QMetaObject::Connection m_added;
     bool m_stepAdded = false;
     int m_undoSteps = 0;
+    QTextCharFormat m_firstCharFormat; // as it was after the last change
 };

@@ -65,7 +65,16 @@ void TRichEdit::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     m_inserting = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t' || text.at(0) == u'\r');
+    // Over a selection Qt makes some keys two changes (Enter over a
+    // list: the lists' formats, then the text), each of which the door
+    // would judge alone: here they are one, let in or refused whole.
+    QTextCursor whole(document());
+    const bool selection = textCursor().hasSelection() && !isReadOnly();
+    if (selection)
+        whole.beginEditBlock();
     QTextEdit::keyPressEvent(event);
+    if (selection)
+        whole.endEditBlock();
     m_inserting = false;
 }
 

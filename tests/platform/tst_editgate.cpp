@@ -17,6 +17,7 @@
 #include <QTextList>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -35,12 +36,33 @@ void viewerIndent(QTextDocument *document)
 
 // An editor whose drop within itself can be played: QTextEdit's move of
 // its own selection, as its text control makes it (removal and insertion
-// in one edit block), for want of a drag that a test can start.
+// in one edit block), for want of a drag that a test can start. A key over
+// a selection is one change in TRichEdit, so that it is let in or refused
+// whole, where Qt makes some two (Enter over a list): the plain QTextEdit
+// beside it is given the key the same way, so that their undo steps agree.
 template <typename Editor>
 class Played : public Editor
 {
 public:
     Played() : Editor(nullptr) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if constexpr (std::is_same_v<Editor, QTextEdit>) {
+            QTextCursor whole(this->document());
+            const bool selection = this->textCursor().hasSelection();
+            if (selection)
+                whole.beginEditBlock();
+            Editor::keyPressEvent(event);
+            if (selection)
+                whole.endEditBlock();
+        } else {
+            Editor::keyPressEvent(event);
+        }
+    }
+
+public:
 
     void moveSelectionTo(int position)
     {
@@ -154,7 +176,8 @@ private Q_SLOTS:
         int accepted = 0;
         int refused = 0;
         MessageRecorder messages;
-        for (int seed = 0; seed < seeds; ++seed) {
+        const int firstSeed = qEnvironmentVariableIntValue("KRONU_EDIT_FIRST_SEED");
+        for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
             QRandomGenerator random(20261213 + seed);
             for (QTextEdit *editor : {static_cast<QTextEdit *>(&ours), static_cast<QTextEdit *>(&qts)})
                 RichEdit::clear(editor);
@@ -282,9 +305,10 @@ private Q_SLOTS:
                         }
                         break;
                     }
-                    case 9: { // a bullet on or off, as the bullet action does it
+                    case 9: { // a bullet on or off, as the bullet action does it, as one change
                         select(editor);
                         QTextCursor cursor = editor->textCursor();
+                        cursor.beginEditBlock();
                         if (QTextList *list = cursor.currentList()) {
                             list->remove(cursor.block());
                             QTextBlockFormat format = cursor.blockFormat();
@@ -293,14 +317,15 @@ private Q_SLOTS:
                         } else {
                             cursor.createList(QTextListFormat::ListDisc);
                         }
+                        cursor.endEditBlock();
                         break;
                     }
                     case 10:
                     case 11: // Enter
                         QTest::keyClick(editor, Qt::Key_Return);
                         break;
-                    case 12: // typing
-                        QTest::keyClicks(editor, text.left(1 + choice % 4).remove(u'\n'));
+                    case 12: // a letter typed, or a blank
+                        QTest::keyClicks(editor, QString(QChar(u"xæ W"[choice % 4])));
                         break;
                     case 13:
                         QTest::keyClick(editor, choice % 2 ? Qt::Key_Backspace : Qt::Key_Delete);
@@ -330,7 +355,9 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
                 const QByteArray after = RichText::write(ours.document());
                 const QByteArray expected = RichText::write(qts.document());
-                const QString what = QStringLiteral("seed %1: %2").arg(seed).arg(done.join(u' '));
+                // The seed and the last actions: kind (place, end, whole, choice).
+                const QString what =
+                    QStringLiteral("seed %1, action %2: … %3").arg(seed).arg(n).arg(done.mid(std::max(0, n - 6)).join(u' '));
                 if (after == expected) {
                     if (after != before) {
                         ++accepted;
@@ -340,14 +367,21 @@ private Q_SLOTS:
                     ++refused;
                     QVERIFY2(after == before, qPrintable(what + "\n" + after + "\n" + expected));
                     QVERIFY2(messages.messages.size() > told, qPrintable(what));
-                    // Both from where the refusal left the text.
+                    // Both from where the refusal left the text, as saved
+                    // and opened again; where that lays out taller than
+                    // the wall (a numbered list is saved as text), empty.
                     open(ours, before);
                     open(qts, before);
+                    if (laidOutHeight(ours.document(), {}) > wall || laidOutHeight(ours.document(), viewerIndent) > wall) {
+                        RichEdit::clear(&ours);
+                        RichEdit::clear(&qts);
+                    }
                 }
                 const QTextCursor cursor = ours.textCursor();
                 QVERIFY2(cursor.position() >= 0 && cursor.position() < ours.document()->characterCount(),
                          qPrintable(what));
-                QVERIFY2(ours.document()->documentLayout()->documentSize().height() <= wall, qPrintable(what));
+                QVERIFY2(ours.document()->documentLayout()->documentSize().height() <= wall,
+                         qPrintable(what + QStringLiteral(", %1 high").arg(ours.document()->documentLayout()->documentSize().height()) + "\n" + after));
                 QVERIFY2(laidOutHeight(ours.document(), viewerIndent) <= wall, qPrintable(what));
             }
         }
