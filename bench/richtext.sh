@@ -8,7 +8,7 @@
 # 0.5, 1, 4, 10, 20 and 32 MB, in the calendar editor, "Rediger" and the
 # document viewer. Beside each, the RTF reader alone on the file, its
 # measuring included. The places "indsaet" (a letter pasted at the end),
-# "tast" (a letter typed at the end), "ord" (the first word made bold) and
+# "tast" (a letter typed at the end), "ord" (the first word made italic) and
 # "alt72" (Ctrl+A and 72 points) time instead that edit in the calendar
 # editor, and the longest stand-still of the event loop over the two
 # seconds after it.

@@ -14,7 +14,7 @@
 //   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser,
 //       or an edit in the calendar editor once the document is shown:
 //       indsaet (a letter pasted at the end), tast (a letter typed at the
-//       end), ord (the first word made bold), alt72 (Ctrl+A, then 72 in
+//       end), ord (the first word made italic), alt72 (Ctrl+A, then 72 in
 //       "Font størrelse")
 // Prints one line: whether the document was read or refused, the seconds
 // until the operation returned with the document shown, the seconds until
@@ -285,7 +285,7 @@ int main(int argc, char **argv)
                 // What the bold button and the size list give the selection.
                 QTextCharFormat format;
                 if (place == "ord")
-                    format.setFontWeight(QFont::Bold);
+                    format.setFontItalic(true);
                 else
                     format.setFontPointSize(72);
                 editor->mergeCurrentCharFormat(format);
@@ -303,7 +303,7 @@ int main(int argc, char **argv)
             app.processEvents(QEventLoop::WaitForMoreEvents, 50);
         hands.stop();
         std::printf("%-14s %-9s %-8s %8.3f %9lld\n", qPrintable(QFileInfo(source).completeBaseName()), place.constData(),
-                    !read ? "refused" : taken ? "taken" : "kept out", took, longestStill);
+                    !read ? "unread" : taken ? "taken" : !messages.isEmpty() ? "refused" : "no change", took, longestStill);
         for (const QString &message : std::as_const(messages))
             std::fprintf(stderr, "%s\n", qPrintable(message));
         DestroyForms();

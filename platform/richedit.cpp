@@ -28,6 +28,15 @@ const std::vector<RichText::Gate> &TRichEdit::gates() const
     return m_door->gates();
 }
 
+// The editor's font is the document's default font: text without a font
+// of its own lays out anew, which no change of the document tells.
+void TRichEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_door->watch(document());
+}
+
 // The keys whose change Qt merges into the undo step before: a letter
 // typed, or one deleted, with nothing selected.
 RichText::Limit TRichEdit::keyLimit(const QKeyEvent *event) const
