@@ -1,6 +1,7 @@
 #include "editgate.h"
 #include "textheight.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSizeF>
@@ -106,6 +107,16 @@ private:
     std::shared_ptr<Totals> m_totals;
 };
 
+// A paragraph's lines through gate g, with both its margins; in a table,
+// at a character a line if that is more.
+void EditGate::add(Figures &f, size_t g, const QTextBlockFormat &format, double lines, double tallest)
+{
+    if (f.cell > 0)
+        lines = std::max(lines, f.cell * tallest) + f.cellEdges;
+    f.heights[g] += lines + std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin());
+    f.tallest = std::max(f.tallest, tallest);
+}
+
 EditGate::EditGate(QObject *parent) : QObject(parent) {}
 
 EditGate::~EditGate() = default;
@@ -116,14 +127,16 @@ void EditGate::setGates(std::vector<RichText::Gate> gates)
     watch(m_document);
 }
 
-void EditGate::watch(QTextDocument *document)
+void EditGate::watch(QTextDocument *document, bool opened)
 {
     disconnect(m_change);
     disconnect(m_added);
+    disconnect(m_layout);
     m_document = document;
     m_totals.reset();
     if (!document)
         return;
+    measureAll(opened);
     // Directly: the change is seen before Qt lays it out.
     m_change = connect(document, &QTextDocument::contentsChange, this, &EditGate::contentsChange,
                        Qt::DirectConnection);
@@ -131,8 +144,13 @@ void EditGate::watch(QTextDocument *document)
     // contentsChange; a change merged into the step before sends none.
     m_added = connect(
         document, &QTextDocument::undoCommandAdded, this, [this] { m_stepAdded = true; }, Qt::DirectConnection);
-    measureAll();
+    // A new layout (the editor's, when it is given the document) reports
+    // the whole document as changed, which it is not.
+    m_layout = connect(
+        document, &QTextDocument::documentLayoutChanged, this, [this] { m_newLayout = true; },
+        Qt::DirectConnection);
     m_stepAdded = false;
+    m_newLayout = false;
     m_undoSteps = document->availableUndoSteps();
     m_firstCharFormat = document->begin().charFormat();
 }
@@ -142,7 +160,7 @@ double EditGate::margins() const
     return 2 * m_document->documentMargin();
 }
 
-void EditGate::measureAll()
+void EditGate::measureAll(bool opened)
 {
     m_totals = std::make_shared<Totals>();
     m_totals->heights.assign(m_gates.size(), 0);
@@ -151,18 +169,25 @@ void EditGate::measureAll()
     int shortest = std::numeric_limits<int>::max();
     for (const RichText::Gate &gate : m_gates)
         shortest = std::min(shortest, gate.milliseconds);
-    // A document that cannot be measured in time has no figures: the
-    // next change measures it whole.
-    if (measure(0, m_document->blockCount() - 1, walls, QDeadlineTimer(shortest), figures))
+    // Every document the reader lets in is measured here, each gate
+    // taking at most its time (the reader's gate took less); one that
+    // cannot be has no figures, and the next change measures it whole.
+    if (measure(0, m_document->blockCount() - 1, walls, QDeadlineTimer(qint64(shortest) * qint64(m_gates.size() + 1)),
+                figures, opened))
         keep(0, figures);
 }
 
 bool EditGate::measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
-                       std::vector<Figures> &figures) const
+                       std::vector<Figures> &figures, bool opened) const
 {
     const QTextBlock firstBlock = m_document->findBlockByNumber(first);
     const QTextBlock lastBlock = m_document->findBlockByNumber(last);
     figures.assign(last - first + 1, Figures{});
+    const bool tables = !m_document->rootFrame()->childFrames().isEmpty();
+    // A document just opened, which no editor lays out yet, is measured
+    // as it is for a gate without preparation.
+    const bool laidOut =
+        m_document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
     int i = 0;
     for (QTextBlock block = firstBlock; block.isValid() && i <= last - first; block = block.next(), ++i) {
         Figures &f = figures[i];
@@ -176,7 +201,7 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         // A table's cell is narrower than the page, by as much as its
         // columns take: each of its characters may come on a line of its
         // own, in the cell's padding, border and spacing.
-        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+        if (const QTextTable *table = tables ? QTextCursor(block).currentTable() : nullptr) {
             const QTextTableFormat format = table->format();
             f.cell = std::max(1, block.length() - 1);
             f.cellEdges = 2 * (format.cellPadding() + format.border() + format.cellSpacing());
@@ -198,6 +223,15 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
 
     for (size_t g = 0; g < m_gates.size(); ++g) {
         const RichText::Gate &gate = m_gates[g];
+        if (opened && !laidOut && !gate.prepare && first == 0 && last == m_document->blockCount() - 1) {
+            const auto each = [&figures, g](const QTextBlock &block, double lines, double tallest) {
+                add(figures[block.blockNumber()], g, block.blockFormat(), lines, tallest);
+            };
+            if (TextHeight::measureEach(m_document, gate.pageWidth, walls[g] + margins(), deadline, each).result
+                != TextHeight::Result::Within)
+                return false;
+            continue;
+        }
         QTextDocument copy;
         copy.setUndoRedoEnabled(false);
         copy.setDefaultFont(m_document->defaultFont());
@@ -228,7 +262,9 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         // Another window shows the document as saved and opened there, and
         // prepared as that window prepares it.
         QTextDocument shown;
-        if (same && gate.prepare) {
+        if (same && gate.prepare && opened) {
+            gate.prepare(&copy);
+        } else if (same && gate.prepare) {
             shown.setUndoRedoEnabled(false);
             shown.setDefaultFont(m_document->defaultFont());
             shown.setDefaultTextOption(m_document->defaultTextOption());
@@ -245,22 +281,16 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
                 return false;
             for (int one = first; one <= last; ++one) {
                 std::vector<Figures> alone;
-                if (!measure(one, one, walls, deadline, alone))
+                if (!measure(one, one, walls, deadline, alone, opened))
                     return false;
                 figures[one - first] = alone.front();
             }
             return true;
         }
-        QTextDocument *measured = gate.prepare ? &shown : &copy;
+        QTextDocument *measured = gate.prepare && !opened ? &shown : &copy;
         const auto each = [&figures, g, extra](const QTextBlock &block, double lines, double tallest) {
-            if (block.blockNumber() < extra)
-                return;
-            const QTextBlockFormat format = block.blockFormat();
-            Figures &f = figures[block.blockNumber() - extra];
-            if (f.cell > 0)
-                lines = std::max(lines, f.cell * tallest) + f.cellEdges;
-            f.heights[g] += lines + std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin());
-            f.tallest = std::max(f.tallest, tallest);
+            if (block.blockNumber() >= extra)
+                add(figures[block.blockNumber() - extra], g, block.blockFormat(), lines, tallest);
         };
         const TextHeight::Measurement m =
             TextHeight::measureEach(measured, gate.pageWidth, walls[g] + margins(), deadline, each);
@@ -364,6 +394,10 @@ void EditGate::contentsChange(int from, int removed, int added)
     QTextDocument *document = m_document;
     if (!document || !m_totals)
         return;
+    if (m_newLayout) {
+        m_newLayout = false;
+        return;
+    }
     const int undoSteps = document->availableUndoSteps();
     const QTextBlock firstBlock = document->findBlock(from);
     QTextBlock lastBlock = document->findBlock(from + added);

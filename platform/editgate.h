@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFont;
+class QTextBlockFormat;
 class QTextBlock;
 class QTextDocument;
 
@@ -46,8 +47,10 @@ public:
     const std::vector<RichText::Gate> &gates() const { return m_gates; }
 
     // Watches the document from now on, measuring it whole first; null
-    // watches nothing.
-    void watch(QTextDocument *document);
+    // watches nothing. A document just opened (read from a file, no
+    // editor's yet) is measured as read: the other windows would open it
+    // the same.
+    void watch(QTextDocument *document, bool opened = false);
     QTextDocument *document() const { return m_document; }
 
     // The limit that a key may pass that leaves the paragraph `block`
@@ -71,8 +74,9 @@ private:
     // Figures for the paragraphs from first to last, through every gate;
     // false when the deadline passed first or a paragraph passed `walls`.
     bool measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
-                 std::vector<Figures> &figures) const;
-    void measureAll();
+                 std::vector<Figures> &figures, bool opened = false) const;
+    static void add(Figures &figures, size_t gate, const QTextBlockFormat &format, double lines, double tallest);
+    void measureAll(bool opened);
     void keep(int first, const std::vector<Figures> &figures);
     RichText::Limit check(int first, int last, int removed, int added);
     double margins() const;
@@ -82,7 +86,9 @@ private:
     std::shared_ptr<Totals> m_totals;
     QMetaObject::Connection m_change;
     QMetaObject::Connection m_added;
+    QMetaObject::Connection m_layout;
     bool m_stepAdded = false;
+    bool m_newLayout = false;
     int m_undoSteps = 0;
     QTextCharFormat m_firstCharFormat; // as it was after the last change
 };

@@ -180,9 +180,10 @@ void setDocument(QTextEdit *editor, QTextDocument *document)
     QTextDocument *old = editor->document();
     if (old == document || old->parent() != editor)
         old = nullptr;
-    editor->setDocument(document);
+    // Measured before the editor lays it out.
     if (auto *rich = qobject_cast<TRichEdit *>(editor))
-        rich->door()->watch(document);
+        rich->door()->watch(document, true);
+    editor->setDocument(document);
     // The editor hands its old cursor's format on to the new document's
     // cursor; a fresh cursor takes the format of the text it stands in.
     editor->setTextCursor(QTextCursor(document));
