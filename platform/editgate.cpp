@@ -153,6 +153,18 @@ void EditGate::watch(QTextDocument *document, bool opened)
     m_newLayout = false;
     m_undoSteps = document->availableUndoSteps();
     m_firstCharFormat = document->begin().charFormat();
+    m_read = {};
+}
+
+std::function<void(const QTextBlock &, double, double)> EditGate::recorder(double pageWidth)
+{
+    m_read = {.document = nullptr, .pageWidth = pageWidth, .lines = {}};
+    return [this](const QTextBlock &block, double lines, double tallest) {
+        m_read.document = block.document();
+        if (size_t(block.blockNumber()) >= m_read.lines.size())
+            m_read.lines.resize(block.blockNumber() + 1);
+        m_read.lines[block.blockNumber()] = {lines, tallest};
+    };
 }
 
 double EditGate::margins() const
@@ -184,10 +196,16 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
     const QTextBlock lastBlock = m_document->findBlockByNumber(last);
     figures.assign(last - first + 1, Figures{});
     const bool tables = !m_document->rootFrame()->childFrames().isEmpty();
-    // A document just opened, which no editor lays out yet, is measured
-    // as it is for a gate without preparation.
-    const bool laidOut =
-        m_document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    // A document just opened whole, which no editor lays out yet and
+    // which has no undo history, is measured as it is, prepared for a
+    // gate in an undo step that is then undone.
+    const bool fresh = opened && first == 0 && last == m_document->blockCount() - 1
+                       && !m_document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    const bool historyless = m_document->isUndoRedoEnabled() && m_document->availableUndoSteps() == 0
+                             && m_document->availableRedoSteps() == 0;
+    const auto inPlace = [fresh, historyless](const RichText::Gate &gate) {
+        return fresh && (!gate.prepare || historyless);
+    };
     int i = 0;
     for (QTextBlock block = firstBlock; block.isValid() && i <= last - first; block = block.next(), ++i) {
         Figures &f = figures[i];
@@ -215,7 +233,8 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
     QTextCursor range(m_document);
     range.setPosition(firstBlock.position());
     range.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
-    const QTextDocumentFragment copied(range);
+    const bool copies = std::any_of(m_gates.cbegin(), m_gates.cend(), [&](const RichText::Gate &gate) { return !inPlace(gate); });
+    const QTextDocumentFragment copied = copies ? QTextDocumentFragment(range) : QTextDocumentFragment();
     QTextBlockFormat firstFormat = firstBlock.blockFormat();
     firstFormat.clearProperty(QTextFormat::ObjectIndex);
     QTextCharFormat firstCharFormat = firstBlock.charFormat();
@@ -223,12 +242,32 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
 
     for (size_t g = 0; g < m_gates.size(); ++g) {
         const RichText::Gate &gate = m_gates[g];
-        if (opened && !laidOut && !gate.prepare && first == 0 && last == m_document->blockCount() - 1) {
+        if (fresh && !gate.prepare && m_read.document == m_document && m_read.pageWidth == gate.pageWidth) {
+            // As the reader measured it.
+            size_t n = 0;
+            for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next(), ++n)
+                if (n < m_read.lines.size())
+                    add(figures[n], g, block.blockFormat(), m_read.lines[n].first, m_read.lines[n].second);
+            continue;
+        }
+        if (inPlace(gate)) {
+            // Prepared as one undo step, measured, and undone.
+            if (gate.prepare) {
+                QTextCursor step(m_document);
+                step.beginEditBlock();
+                gate.prepare(m_document);
+                step.endEditBlock();
+            }
             const auto each = [&figures, g](const QTextBlock &block, double lines, double tallest) {
                 add(figures[block.blockNumber()], g, block.blockFormat(), lines, tallest);
             };
-            if (TextHeight::measureEach(m_document, gate.pageWidth, walls[g] + margins(), deadline, each).result
-                != TextHeight::Result::Within)
+            const TextHeight::Result result =
+                TextHeight::measureEach(m_document, gate.pageWidth, walls[g] + margins(), deadline, each).result;
+            if (gate.prepare) {
+                m_document->undo();
+                m_document->clearUndoRedoStacks();
+            }
+            if (result != TextHeight::Result::Within)
                 return false;
             continue;
         }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTextCharFormat>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     void watch(QTextDocument *document, bool opened = false);
     QTextDocument *document() const { return m_document; }
 
+    // A recorder for the reader's measurement of a document it reads,
+    // without preparation, on a page `pageWidth` wide (Gate::measured):
+    // the next watch() of that document takes it for the gates of that
+    // page instead of measuring the document again.
+    std::function<void(const QTextBlock &, double, double)> recorder(double pageWidth);
+
     // The limit that a key may pass that leaves the paragraph `block`
     // holding `after`: a letter typed in `font`, or one deleted. Qt merges
     // such a change into the undo step before it, which the door cannot
@@ -91,4 +98,12 @@ private:
     bool m_newLayout = false;
     int m_undoSteps = 0;
     QTextCharFormat m_firstCharFormat; // as it was after the last change
+    // What the reader measured: each paragraph's lines and tallest line.
+    struct Read
+    {
+        const QTextDocument *document = nullptr;
+        double pageWidth = 0;
+        std::vector<std::pair<double, double>> lines;
+    };
+    Read m_read;
 };

@@ -195,7 +195,11 @@ bool load(QTextEdit *editor, const QString &path, QString *error,
           const std::function<void(QTextDocument *)> &prepare)
 {
     QTextDocument *document = newDocument(editor);
-    if (!RichText::load(document, path, error, {.prepare = prepare})) {
+    RichText::Gate gate{.prepare = prepare};
+    // The editor's door takes the reader's measurement as its own.
+    if (auto *rich = qobject_cast<TRichEdit *>(editor); rich && !prepare)
+        gate.measured = rich->door()->recorder(gate.pageWidth);
+    if (!RichText::load(document, path, error, gate)) {
         delete document;
         return false;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 // Rich-text files: RTF read into a QTextDocument and written from one. A
@@ -64,6 +65,9 @@ struct Gate
     double wall = HeightLimit;
     int milliseconds = TimeLimit;
     std::function<void(QTextDocument *)> prepare;
+    // Told each paragraph's height as the reader measures it (its lines,
+    // and its tallest line), when given.
+    std::function<void(const QTextBlock &block, double lines, double tallest)> measured;
 };
 
 // The limit a document passes, the first one the reader meets: Height when

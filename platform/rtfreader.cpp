@@ -1383,7 +1383,8 @@ bool read(QTextDocument *document, const QByteArray &bytes, double *height, cons
     if (whole) {
         if (gate.prepare)
             gate.prepare(document);
-        measured = TextHeight::measure(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds));
+        measured = TextHeight::measureEach(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds),
+                                           gate.measured);
         whole = measured.result == TextHeight::Result::Within;
         limit = measured.result == TextHeight::Result::Above ? Limit::Height : Limit::Time;
         if (!whole)
