@@ -184,8 +184,8 @@ void EditGate::measureAll(bool opened)
     // Every document the reader lets in is measured here, each gate
     // taking at most its time (the reader's gate took less); one that
     // cannot be has no figures, and the next change measures it whole.
-    if (measure(0, m_document->blockCount() - 1, walls, QDeadlineTimer(qint64(shortest) * qint64(m_gates.size() + 1)),
-                figures, opened))
+    const QDeadlineTimer deadline(qint64(shortest) * qint64(m_gates.size() + 1));
+    if (measure(0, m_document->blockCount() - 1, walls, deadline, figures, opened))
         keep(0, figures);
 }
 
@@ -233,7 +233,8 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
     QTextCursor range(m_document);
     range.setPosition(firstBlock.position());
     range.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
-    const bool copies = std::any_of(m_gates.cbegin(), m_gates.cend(), [&](const RichText::Gate &gate) { return !inPlace(gate); });
+    const bool copies =
+        std::any_of(m_gates.cbegin(), m_gates.cend(), [&](const RichText::Gate &gate) { return !inPlace(gate); });
     const QTextDocumentFragment copied = copies ? QTextDocumentFragment(range) : QTextDocumentFragment();
     QTextBlockFormat firstFormat = firstBlock.blockFormat();
     firstFormat.clearProperty(QTextFormat::ObjectIndex);
@@ -301,23 +302,24 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         // Another window shows the document as saved and opened there, and
         // prepared as that window prepares it.
         QTextDocument shown;
-        if (same && gate.prepare && opened) {
+        const bool usable = same || first == last;
+        if (usable && gate.prepare && opened) {
             gate.prepare(&copy);
-        } else if (same && gate.prepare) {
+        } else if (usable && gate.prepare) {
             shown.setUndoRedoEnabled(false);
             shown.setDefaultFont(m_document->defaultFont());
             shown.setDefaultTextOption(m_document->defaultTextOption());
             const RichText::Gate read{.pageWidth = gate.pageWidth,
                                       .wall = std::numeric_limits<double>::infinity(),
                                       .milliseconds = int(std::max<qint64>(1, deadline.remainingTime())),
-                                      .prepare = gate.prepare};
+                                      .prepare = gate.prepare,
+                                      .measured = {}};
             if (!RichText::read(&shown, RichText::write(&copy), nullptr, read))
                 return false;
             same = shown.blockCount() == copy.blockCount();
         }
-        if (!same) {
-            if (first == last)
-                return false;
+        // A paragraph alone takes whatever its copy holds.
+        if (!same && first != last) {
             for (int one = first; one <= last; ++one) {
                 std::vector<Figures> alone;
                 if (!measure(one, one, walls, deadline, alone, opened))
@@ -329,7 +331,8 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         QTextDocument *measured = gate.prepare && !opened ? &shown : &copy;
         const auto each = [&figures, g, extra](const QTextBlock &block, double lines, double tallest) {
             if (block.blockNumber() >= extra)
-                add(figures[block.blockNumber() - extra], g, block.blockFormat(), lines, tallest);
+                add(figures[std::min<size_t>(block.blockNumber() - extra, figures.size() - 1)], g, block.blockFormat(),
+                    lines, tallest);
         };
         const TextHeight::Measurement m =
             TextHeight::measureEach(measured, gate.pageWidth, walls[g] + margins(), deadline, each);
