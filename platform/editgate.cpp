@@ -41,6 +41,24 @@ int runsOf(const QTextBlock &block)
     return runs;
 }
 
+// At most as many bytes as the paragraph takes written as RTF: a letter,
+// digit or blank one, other ASCII a control word, Latin-1's letters an
+// escape of four ("\'e6"), anything else one of at most nine
+// ("\u-22733?"); each change of format and the paragraph's own marks
+// (indents, tab stops, bullet) a few hundred.
+qint64 rtfBytes(const QTextBlock &block)
+{
+    qint64 bytes = 0;
+    for (const QChar c : block.text()) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? (c.isLetterOrNumber() || u == u' ' ? 1 : 6) : u >= 0xA0 && u <= 0xFF ? 4 : 10;
+    }
+    return bytes + 200 * (runsOf(block) + 1) + 16 * block.blockFormat().tabPositions().size();
+}
+
+// The font and colour tables and the document's header, at most.
+constexpr qint64 FileOverhead = 256 * 1024;
+
 // What a change that undoes too much for a large document's layout costs
 // Qt: it lays the whole of it out again at once. Beyond this many
 // characters, the layout is put off until the change is undone, and Qt
@@ -54,6 +72,7 @@ struct EditGate::Totals
 {
     std::vector<double> heights;
     qint64 runs = 0;
+    qint64 bytes = 0;
     QHash<FontKey, int> fonts;
     int paragraphs = 0;
     // The tallest line measured so far; it only grows.
@@ -65,6 +84,7 @@ struct EditGate::Figures
 {
     std::vector<double> heights;
     int runs = 0;
+    qint64 bytes = 0; // at most, written as RTF
     QList<FontKey> fonts;
     double tallest = 0;
     // In a table: the lines its characters may take, and the cell's edges.
@@ -94,6 +114,7 @@ private:
         for (size_t g = 0; g < m_figures.heights.size() && g < m_totals->heights.size(); ++g)
             m_totals->heights[g] += sign * m_figures.heights[g];
         m_totals->runs += sign * m_figures.runs;
+        m_totals->bytes += sign * m_figures.bytes;
         m_totals->paragraphs += sign;
         for (const FontKey &font : std::as_const(m_figures.fonts)) {
             int &n = m_totals->fonts[font];
@@ -177,6 +198,7 @@ void EditGate::measureAll(bool opened)
     m_totals = std::make_shared<Totals>();
     m_totals->heights.assign(m_gates.size(), 0);
     std::vector<Figures> figures;
+    count(0, m_document->blockCount() - 1, figures);
     const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());
     int shortest = std::numeric_limits<int>::max();
     for (const RichText::Gate &gate : m_gates)
@@ -189,25 +211,13 @@ void EditGate::measureAll(bool opened)
         keep(0, figures);
 }
 
-bool EditGate::measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
-                       std::vector<Figures> &figures, bool opened) const
+void EditGate::count(int first, int last, std::vector<Figures> &figures) const
 {
-    const QTextBlock firstBlock = m_document->findBlockByNumber(first);
-    const QTextBlock lastBlock = m_document->findBlockByNumber(last);
     figures.assign(last - first + 1, Figures{});
     const bool tables = !m_document->rootFrame()->childFrames().isEmpty();
-    // A document just opened whole, which no editor lays out yet and
-    // which has no undo history, is measured as it is, prepared for a
-    // gate in an undo step that is then undone.
-    const bool fresh = opened && first == 0 && last == m_document->blockCount() - 1
-                       && !m_document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
-    const bool historyless = m_document->isUndoRedoEnabled() && m_document->availableUndoSteps() == 0
-                             && m_document->availableRedoSteps() == 0;
-    const auto inPlace = [fresh, historyless](const RichText::Gate &gate) {
-        return fresh && (!gate.prepare || historyless);
-    };
     int i = 0;
-    for (QTextBlock block = firstBlock; block.isValid() && i <= last - first; block = block.next(), ++i) {
+    for (QTextBlock block = m_document->findBlockByNumber(first); block.isValid() && i <= last - first;
+         block = block.next(), ++i) {
         Figures &f = figures[i];
         f.heights.assign(m_gates.size(), 0);
         f.runs = runsOf(block);
@@ -216,6 +226,7 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
             f.fonts << fontKey(it.fragment().charFormat());
         std::sort(f.fonts.begin(), f.fonts.end());
         f.fonts.erase(std::unique(f.fonts.begin(), f.fonts.end()), f.fonts.end());
+        f.bytes = rtfBytes(block);
         // A table's cell is narrower than the page, by as much as its
         // columns take: each of its characters may come on a line of its
         // own, in the cell's padding, border and spacing.
@@ -226,6 +237,23 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         }
     }
 
+}
+
+bool EditGate::measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
+                       std::vector<Figures> &figures, bool opened) const
+{
+    const QTextBlock firstBlock = m_document->findBlockByNumber(first);
+    const QTextBlock lastBlock = m_document->findBlockByNumber(last);
+    // A document just opened whole, which no editor lays out yet and
+    // which has no undo history, is measured as it is, prepared for a
+    // gate in an undo step that is then undone.
+    const bool fresh = opened && first == 0 && last == m_document->blockCount() - 1
+                       && !m_document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    const bool historyless = m_document->isUndoRedoEnabled() && m_document->availableUndoSteps() == 0
+                             && m_document->availableRedoSteps() == 0;
+    const auto inPlace = [fresh, historyless](const RichText::Gate &gate) {
+        return fresh && (!gate.prepare || historyless);
+    };
     // The paragraphs copied by Qt into a document of their own, which no
     // editor shows: the first one's format given by hand (its list made
     // anew, as the copy would take the other document's), the rest as the
@@ -322,6 +350,7 @@ bool EditGate::measure(int first, int last, const std::vector<double> &walls, QD
         if (!same && first != last) {
             for (int one = first; one <= last; ++one) {
                 std::vector<Figures> alone;
+                count(one, one, alone);
                 if (!measure(one, one, walls, deadline, alone, opened))
                     return false;
                 figures[one - first] = alone.front();
@@ -368,6 +397,7 @@ RichText::Limit EditGate::check(int first, int last, int removed, int added)
     // are still there.
     std::vector<double> before(m_gates.size(), 0);
     qint64 runsBefore = 0;
+    qint64 bytesBefore = 0;
     int counted = 0;
     QHash<FontKey, int> fonts = m_totals->fonts;
     int i = first;
@@ -385,6 +415,7 @@ RichText::Limit EditGate::check(int first, int last, int removed, int added)
         for (size_t g = 0; g < m_gates.size(); ++g)
             before[g] += f.heights[g];
         runsBefore += f.runs;
+        bytesBefore += f.bytes;
         for (const FontKey &font : f.fonts)
             if (--fonts[font] <= 0)
                 fonts.remove(font);
@@ -409,24 +440,32 @@ RichText::Limit EditGate::check(int first, int last, int removed, int added)
     const QDeadlineTimer deadline(shortest);
 
     std::vector<Figures> figures;
-    if (!measure(first, last, walls, deadline, figures))
-        return deadline.hasExpired() ? Time : Height;
+    count(first, last, figures);
     qint64 runs = 0;
-    std::vector<double> after(m_gates.size(), 0);
+    qint64 bytes = 0;
     for (const Figures &f : figures) {
         runs += f.runs;
-        for (size_t g = 0; g < m_gates.size(); ++g)
-            after[g] += f.heights[g];
+        bytes += f.bytes;
         for (const FontKey &font : f.fonts)
             ++fonts[font];
     }
     if (runs > runsBefore && m_totals->runs - runsBefore + runs > RichText::FormatRunLimit)
         return FormatRuns;
-    for (size_t g = 0; g < m_gates.size(); ++g)
-        if (after[g] > walls[g])
-            return Height;
     if (fonts.size() > RichText::FontLimit && fonts.size() > m_totals->fonts.size())
         return Fonts;
+    if (!measure(first, last, walls, deadline, figures))
+        return deadline.hasExpired() ? Time : Height;
+    for (size_t g = 0; g < m_gates.size(); ++g) {
+        double after = 0;
+        for (const Figures &f : figures)
+            after += f.heights[g];
+        if (after > walls[g])
+            return Height;
+    }
+    // The file's size, written out only where its bound passes the limit.
+    if (bytes > bytesBefore && m_totals->bytes - bytesBefore + bytes > RichText::FileLimit - FileOverhead
+        && RichText::write(m_document).size() > RichText::FileLimit)
+        return FileSize;
     keep(first, figures);
     return None;
 }
@@ -491,6 +530,7 @@ void EditGate::contentsChange(int from, int removed, int added)
             const int a = back.isValid() ? back.blockNumber() : 0;
             const int b = std::max(a, end.blockNumber());
             std::vector<Figures> figures;
+            count(a, b, figures);
             const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());
             if (measure(a, b, walls, QDeadlineTimer(RichText::TimeLimit), figures))
                 keep(a, figures);

@@ -78,8 +78,10 @@ private:
     class Data;
 
     void contentsChange(int from, int removed, int added);
-    // Figures for the paragraphs from first to last, through every gate;
-    // false when the deadline passed first or a paragraph passed `walls`.
+    // The paragraphs' figures from first to last, but their heights.
+    void count(int first, int last, std::vector<Figures> &figures) const;
+    // Their heights through every gate; false when the deadline passed
+    // first or a paragraph passed `walls`.
     bool measure(int first, int last, const std::vector<double> &walls, QDeadlineTimer deadline,
                  std::vector<Figures> &figures, bool opened = false) const;
     static void add(Figures &figures, size_t gate, const QTextBlockFormat &format, double lines, double tallest);

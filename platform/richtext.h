@@ -67,7 +67,7 @@ struct Gate
     std::function<void(QTextDocument *)> prepare;
     // Told each paragraph's height as the reader measures it (its lines,
     // and its tallest line), when given.
-    std::function<void(const QTextBlock &block, double lines, double tallest)> measured;
+    std::function<void(const QTextBlock &block, double lines, double tallest)> measured = {};
 };
 
 // The limit a document passes, the first one the reader meets: Height when
