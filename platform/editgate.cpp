@@ -175,6 +175,7 @@ void EditGate::watch(QTextDocument *document, bool opened)
     m_undoSteps = document->availableUndoSteps();
     m_firstCharFormat = document->begin().charFormat();
     m_read = {};
+    m_written.reset();
 }
 
 std::function<void(const QTextBlock &, double, double)> EditGate::recorder(double pageWidth)
@@ -462,10 +463,20 @@ RichText::Limit EditGate::check(int first, int last, int removed, int added)
         if (after > walls[g])
             return Height;
     }
-    // The file's size, written out only where its bound passes the limit.
-    if (bytes > bytesBefore && m_totals->bytes - bytesBefore + bytes > RichText::FileLimit - FileOverhead
-        && RichText::write(m_document).size() > RichText::FileLimit)
-        return FileSize;
+    // The file's size: a bound that each change raises by what it adds,
+    // and that is set to the size written out where it passes the limit.
+    if (bytes > bytesBefore) {
+        qint64 bound = m_totals->bytes - bytesBefore + bytes + FileOverhead;
+        if (m_written)
+            bound = std::min(bound, *m_written + bytes);
+        if (bound > RichText::FileLimit) {
+            m_written = RichText::write(m_document).size();
+            if (*m_written > RichText::FileLimit)
+                return FileSize;
+        } else {
+            m_written = bound;
+        }
+    }
     keep(first, figures);
     return None;
 }

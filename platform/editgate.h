@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFont;
@@ -100,6 +101,9 @@ private:
     bool m_newLayout = false;
     int m_undoSteps = 0;
     QTextCharFormat m_firstCharFormat; // as it was after the last change
+    // At least as many bytes as the document takes written as RTF, once
+    // it has been written out.
+    std::optional<qint64> m_written;
     // What the reader measured: each paragraph's lines and tallest line.
     struct Read
     {
