@@ -3,6 +3,7 @@
 #include "controls/Fontsizebox.h"
 #include "platform/colorgrid.h"
 #include "platform/fonts.h"
+#include "platform/richedit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,6 +27,10 @@ TFormatPanel::TFormatPanel(QTextEdit *editor, TColorGrid *grid, QComboBox *fontN
         m_editor->installEventFilter(this);
         m_editor->viewport()->installEventFilter(this);
     }
+    // A change the editor refuses leaves the selection as it was: the
+    // panel shows it again.
+    if (auto *rich = qobject_cast<TRichEdit *>(editor))
+        connect(rich->door(), &EditGate::refused, this, &TFormatPanel::XYinfo, Qt::QueuedConnection);
     if (m_grid)
         connect(m_grid, &TColorGrid::Change, this, &TFormatPanel::ColorGridChange);
     if (m_fontName)

@@ -7,8 +7,11 @@
 # plain text of paragraph separators and 100,000 bulleted paragraphs, of
 # 0.5, 1, 4, 10, 20 and 32 MB, in the calendar editor, "Rediger" and the
 # document viewer. Beside each, the RTF reader alone on the file, its
-# measuring included. The place "indsaet" times instead a letter pasted at
-# the end of the document in the calendar editor.
+# measuring included. The places "indsaet" (a letter pasted at the end),
+# "tast" (a letter typed at the end), "ord" (the first word made italic) and
+# "alt72" (Ctrl+A and 72 points) time instead that edit in the calendar
+# editor, and the longest stand-still of the event loop over the two
+# seconds after it.
 #   bench/richtext.sh [kinds, default "tekst par ord ord1000 ord4000 ord10000 linjer stor format
 #                      linjeskift afsnitstegn punkter"]
 #                     [places, default "kalender rediger viser"]
@@ -19,10 +22,14 @@ BENCH=$KRONU_BUILD/bench/kronu_richtext_bench
 DOCS=$(mktemp -d)
 trap 'rm -rf "$DOCS"' EXIT
 "$BENCH" make "$DOCS"
-printf '%-14s %-9s %-8s %8s %9s %9s %8s %8s\n' document place result "shown s" "laid s" "still ms" "peak MB" "reader s"
+places=${2:-kalender rediger viser}
+case $places in
+    indsaet*|tast*|ord*|alt72*) printf '%-14s %-9s %-8s %8s %9s\n' document place result "edit s" "still ms" ;;
+    *) printf '%-14s %-9s %-8s %8s %9s %9s %8s %8s\n' document place result "shown s" "laid s" "still ms" "peak MB" "reader s" ;;
+esac
 for kind in ${1:-tekst par ord ord1000 ord4000 ord10000 linjer stor format linjeskift afsnitstegn punkter}; do
     for mb in 0.5 1 4 10 20 32; do
-        for place in ${2:-kalender rediger viser}; do
+        for place in $places; do
             QT_QPA_PLATFORM=offscreen "$BENCH" "$DOCS/$kind-$mb.rtf" "$place" 2>/dev/null
         done
     done

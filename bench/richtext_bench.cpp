@@ -12,14 +12,18 @@
 //       100,000 bulleted paragraphs (punkter), of 0.5, 1, 4, 10, 20 and
 //       32 MB
 //   kronu_richtext_bench <file> <place>       place: kalender, rediger, viser,
-//       indsaet (the calendar editor, then a letter pasted at the end)
+//       or an edit in the calendar editor once the document is shown:
+//       indsaet (a letter pasted at the end), tast (a letter typed at the
+//       end), ord (the first word made italic), alt72 (Ctrl+A, then 72 in
+//       "Font størrelse")
 // Prints one line: whether the document was read or refused, the seconds
 // until the operation returned with the document shown, the seconds until
 // it was laid out to its end, the longest time the event loop stood still
 // meanwhile (a 20 ms timer standing in for the clock's hands), the
-// process's peak memory and the reader's time alone; for indsaet, the
-// seconds the paste took. bench/richtext.sh runs it over every kind, size
-// and place.
+// process's peak memory and the reader's time alone; for an edit, whether
+// it was taken, the seconds it took and the longest time the event loop
+// then stood still over the next two seconds (Qt laying out what changed).
+// bench/richtext.sh runs it over every kind, size and place.
 
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
@@ -192,9 +196,9 @@ int main(int argc, char **argv)
     if (place != "viser")
         egenskabsform->show();
     egenskabsform->kalender->SetCalendarDate(QDate(2026, 3, 7));
-    // A paste is timed in the calendar editor once the document is shown.
-    const bool paste = place == "indsaet";
-    if (place == "kalender" || place == "viser" || paste) {
+    // An edit is timed in the calendar editor once the document is shown.
+    const bool edit = place == "indsaet" || place == "tast" || place == "ord" || place == "alt72";
+    if (place == "kalender" || place == "viser" || edit) {
         if (!link(egenskabsform->Mappe() + QStringLiteral("/Dagbog.rtf")))
             return 1;
         egenskabsform->opstartIndexBox->SetItemIndex(3);
@@ -258,21 +262,48 @@ int main(int argc, char **argv)
     RichText::load(&alone, source);
     const double reader = t.nsecsElapsed() / 1e9;
 
-    // The letter pasted at the end: the paste is tried on a copy first.
-    double pasted = 0;
-    bool taken = false;
-    if (paste && read) {
-        QApplication::clipboard()->setText(QStringLiteral("x"));
-        editor->moveCursor(QTextCursor::End);
-        const int before = editor->document()->characterCount();
-        t.restart();
-        editor->paste();
-        pasted = t.nsecsElapsed() / 1e9;
-        taken = editor->document()->characterCount() > before;
-    }
-    if (paste) {
-        std::printf("%-14s %-9s %-8s %8.2f\n", qPrintable(QFileInfo(source).completeBaseName()), place.constData(),
-                    !read ? "refused" : taken ? "pasted" : "kept out", pasted);
+    if (edit) {
+        bool taken = false;
+        double took = 0;
+        if (read) {
+            QApplication::clipboard()->setText(QStringLiteral("x"));
+            editor->moveCursor(QTextCursor::End);
+            if (place == "ord") {
+                editor->moveCursor(QTextCursor::Start);
+                editor->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            } else if (place == "alt72") {
+                editor->selectAll();
+            }
+            const QByteArray before = RichText::write(editor->document());
+            t.restart();
+            if (place == "indsaet") {
+                editor->paste();
+            } else if (place == "tast") {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                QApplication::sendEvent(editor, &key);
+            } else {
+                // What the bold button and the size list give the selection.
+                QTextCharFormat format;
+                if (place == "ord")
+                    format.setFontItalic(true);
+                else
+                    format.setFontPointSize(72);
+                editor->mergeCurrentCharFormat(format);
+            }
+            took = t.nsecsElapsed() / 1e9;
+            taken = RichText::write(editor->document()) != before;
+        }
+        // The clock's hands over the next two seconds.
+        longestStill = 0;
+        hands.start(20);
+        lastTick = clock.elapsed();
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 2000)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        hands.stop();
+        std::printf("%-14s %-9s %-8s %8.3f %9lld\n", qPrintable(QFileInfo(source).completeBaseName()), place.constData(),
+                    !read ? "unread" : taken ? "taken" : !messages.isEmpty() ? "refused" : "no change", took, longestStill);
         for (const QString &message : std::as_const(messages))
             std::fprintf(stderr, "%s\n", qPrintable(message));
         DestroyForms();

@@ -8,97 +8,118 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include <memory>
-#include <optional>
 
-namespace {
-
-// What an editor inserts from the clipboard or a drop, as QTextEdit does:
-// Markdown when it comes first, rich text where the editor takes it, else
-// the plain text; nothing when there is none of them.
-std::optional<QTextDocumentFragment> insertedFragment(const QMimeData *source, bool rich, const QTextDocument *document)
+TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent), m_door(new EditGate(this))
 {
-    const QString markdown = QStringLiteral("text/markdown");
-    if (const QStringList formats = source->formats(); !formats.isEmpty() && formats.first() == markdown)
-        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown)));
-    if (rich && source->hasFormat(QStringLiteral("application/x-qrichtext")))
-        return QTextDocumentFragment::fromHtml(
-            QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
-                + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
-            document);
-    if (rich && source->hasHtml())
-        return QTextDocumentFragment::fromHtml(source->html(), document);
-    if (const QString text = source->text(); !text.isNull())
-        return QTextDocumentFragment::fromPlainText(text);
-    return std::nullopt;
-}
-
-// A copy of the document, as QTextDocument::clone() makes it, without laying
-// out the document first, as clone() does to its end: within an edit block
-// a cursor leaves the layout alone.
-std::unique_ptr<QTextDocument> copyOf(QTextDocument *document)
-{
-    auto copy = std::make_unique<QTextDocument>();
-    copy->setUndoRedoEnabled(false);
-    copy->setDefaultFont(document->defaultFont());
-    copy->setIndentWidth(document->indentWidth());
-    copy->setDefaultTextOption(document->defaultTextOption());
-    QTextCursor to(copy.get());
-    if (document->isEmpty()) {
-        to.setBlockFormat(document->firstBlock().blockFormat());
-        to.setBlockCharFormat(document->firstBlock().charFormat());
-        return copy;
-    }
-    QTextCursor all(document);
-    all.beginEditBlock();
-    all.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
-    const QTextDocumentFragment whole(all);
-    all.endEditBlock();
-    to.insertFragment(whole);
-    return copy;
-}
-
-} // namespace
-
-void TRichEdit::insertFromMimeData(const QMimeData *source)
-{
-    const auto fragment = source && !m_inner ? insertedFragment(source, acceptRichText(), document()) : std::nullopt;
-    if (!fragment) {
-        QTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    // Tried on a copy of the document, which no editor lays out.
-    const std::unique_ptr<QTextDocument> copy = copyOf(document());
-    QTextCursor there(copy.get());
-    there.setPosition(cursor.anchor());
-    there.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-    // Plain text takes the format the cursor would type in.
-    if (!cursor.hasSelection())
-        there.setCharFormat(cursor.charFormat());
-    there.insertFragment(*fragment);
-    if (const RichText::Limit limit = RichText::limitPassed(copy.get(), nullptr, m_gates); limit != RichText::Limit::None) {
-        ShowMessage(QStringLiteral("Teksten kan ikke sættes ind: %1.").arg(RichText::limitText(limit)));
-        return;
-    }
-    cursor.insertFragment(*fragment);
-    setTextCursor(cursor);
+    m_door->watch(document());
+    connect(m_door, &EditGate::refused, this, &TRichEdit::refused);
 }
 
 void TRichEdit::setGates(std::vector<RichText::Gate> gates)
 {
-    m_gates = std::move(gates);
+    m_door->setGates(std::move(gates));
 }
 
+const std::vector<RichText::Gate> &TRichEdit::gates() const
+{
+    return m_door->gates();
+}
+
+// The editor's font is the document's default font: text without a font
+// of its own lays out anew, which no change of the document tells.
+void TRichEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_door->watch(document());
+}
+
+// The keys whose change Qt merges into the undo step before: a letter
+// typed, or one deleted, with nothing selected.
+RichText::Limit TRichEdit::keyLimit(const QKeyEvent *event) const
+{
+    const QTextCursor cursor = textCursor();
+    if (isReadOnly() || cursor.hasSelection() || event->modifiers() & Qt::ControlModifier)
+        return RichText::Limit::None;
+    const QTextBlock block = cursor.block();
+    QString after = block.text();
+    const int at = cursor.positionInBlock();
+    if (event->matches(QKeySequence::Delete)) {
+        if (at >= after.size())
+            return RichText::Limit::None;
+        after.remove(at, 1);
+    } else if (event->key() == Qt::Key_Backspace) {
+        if (at == 0)
+            return RichText::Limit::None;
+        after.remove(at - 1, 1);
+    } else if (const QString text = event->text(); !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) {
+        after.insert(at, text);
+    } else {
+        return RichText::Limit::None;
+    }
+    return m_door->keyLimit(block, after, currentCharFormat().font().resolve(document()->defaultFont()));
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const RichText::Limit limit = keyLimit(event); limit != RichText::Limit::None) {
+        m_inserting = event->key() != Qt::Key_Backspace && !event->matches(QKeySequence::Delete);
+        refused(limit);
+        m_inserting = false;
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    m_inserting = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t' || text.at(0) == u'\r');
+    // Over a selection Qt makes some keys two changes (Enter over a
+    // list: the lists' formats, then the text), each of which the door
+    // would judge alone: here they are one, let in or refused whole.
+    QTextCursor whole(document());
+    const bool selection = textCursor().hasSelection() && !isReadOnly();
+    if (selection)
+        whole.beginEditBlock();
+    QTextEdit::keyPressEvent(event);
+    if (selection)
+        whole.endEditBlock();
+    m_inserting = false;
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData *source)
+{
+    const bool inserting = m_inserting;
+    m_inserting = true;
+    QTextEdit::insertFromMimeData(source);
+    m_inserting = inserting;
+}
+
+// A drop, a move within the editor too, is one change that ends after the
+// text is inserted.
 void TRichEdit::dropEvent(QDropEvent *event)
 {
-    m_inner = event->source() == this && event->dropAction() == Qt::MoveAction;
+    m_inserting = true;
     QTextEdit::dropEvent(event);
-    m_inner = false;
+    m_inserting = false;
+}
+
+// Told once the change is over, outside Qt's edit: one message for the
+// refusals until it is shown.
+void TRichEdit::refused(RichText::Limit limit)
+{
+    if (m_told)
+        return;
+    m_told = true;
+    const QString text = m_inserting ? QStringLiteral("Teksten kan ikke sættes ind: %1.")
+                                     : QStringLiteral("Ændringen kan ikke foretages: %1.");
+    QMetaObject::invokeMethod(
+        this,
+        [this, message = text.arg(RichText::limitText(limit))] {
+            m_told = false;
+            ShowMessage(message);
+        },
+        Qt::QueuedConnection);
 }
 
 namespace RichEdit {
@@ -159,6 +180,9 @@ void setDocument(QTextEdit *editor, QTextDocument *document)
     QTextDocument *old = editor->document();
     if (old == document || old->parent() != editor)
         old = nullptr;
+    // Measured before the editor lays it out.
+    if (auto *rich = qobject_cast<TRichEdit *>(editor))
+        rich->door()->watch(document, true);
     editor->setDocument(document);
     // The editor hands its old cursor's format on to the new document's
     // cursor; a fresh cursor takes the format of the text it stands in.
@@ -171,7 +195,11 @@ bool load(QTextEdit *editor, const QString &path, QString *error,
           const std::function<void(QTextDocument *)> &prepare)
 {
     QTextDocument *document = newDocument(editor);
-    if (!RichText::load(document, path, error, {.prepare = prepare})) {
+    RichText::Gate gate{.prepare = prepare};
+    // The editor's door takes the reader's measurement as its own.
+    if (auto *rich = qobject_cast<TRichEdit *>(editor); rich && !prepare)
+        gate.measured = rich->door()->recorder(gate.pageWidth);
+    if (!RichText::load(document, path, error, gate)) {
         delete document;
         return false;
     }

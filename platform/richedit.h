@@ -3,6 +3,7 @@
 // A rich-text editor's content replaced by a new document: a file read,
 // plain text or nothing.
 
+#include "editgate.h"
 #include "richtext.h"
 
 #include <QString>
@@ -13,35 +14,42 @@
 
 class QTextDocument;
 
-// A rich-text editor whose document can always be saved: a paste or a drop
-// that would make the document pass one of RichText's limits is refused
-// with a message naming the limit, and the text stays as it was. The text
-// is taken as QTextEdit takes it (Markdown when it comes first, rich text
-// where the editor accepts it, else plain), tried first on a copy of the
-// document at the same place, and the copy read back as a saved file is
-// read, through each of the editor's gates. A move within the editor is not
-// refused, as its text has already left its place.
+// A rich-text editor whose document can always be saved: every change of
+// its document passes one door (EditGate), where a change that would make
+// the document pass one of RichText's limits, through any of the editor's
+// gates, is undone before Qt lays it out, with a message naming the limit:
+// "Teksten kan ikke sættes ind: …" for a paste, a drop or a key that
+// types, "Ændringen kan ikke foretages: …" for any other change. What is
+// let in is what QTextEdit itself made of the change. The door follows the
+// document that RichEdit::setDocument gives the editor.
 class TRichEdit : public QTextEdit
 {
     Q_OBJECT
 
 public:
-    using QTextEdit::QTextEdit;
+    explicit TRichEdit(QWidget *parent = nullptr);
 
     // One gate for each editor and viewer that shows what this editor
-    // saves, each with that window's preparation: what is saved or pasted
+    // saves, each with that window's preparation: what is saved or changed
     // must pass every one, so that it opens again wherever it is shown. The
     // editor's own, a gate without preparation, until set.
     void setGates(std::vector<RichText::Gate> gates);
-    const std::vector<RichText::Gate> &gates() const { return m_gates; }
+    const std::vector<RichText::Gate> &gates() const;
+    EditGate *door() const { return m_door; }
 
 protected:
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    std::vector<RichText::Gate> m_gates{RichText::Gate{}};
-    bool m_inner = false; // a drop from the editor itself is under way
+    RichText::Limit keyLimit(const QKeyEvent *event) const;
+    void refused(RichText::Limit limit);
+
+    EditGate *m_door;
+    bool m_inserting = false; // text is typed, pasted or dropped
+    bool m_told = false; // a refusal's message is on its way
 };
 
 // Qt 6.4 lays out a document that an editor is given bit by bit while the

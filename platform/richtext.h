@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 // Rich-text files: RTF read into a QTextDocument and written from one. A
@@ -67,6 +68,9 @@ struct Gate
     double wall = HeightLimit;
     int milliseconds = TimeLimit;
     std::function<void(QTextDocument *)> prepare;
+    // Told each paragraph's height as the reader measures it (its lines,
+    // and its tallest line), when given.
+    std::function<void(const QTextBlock &block, double lines, double tallest)> measured = {};
 };
 
 // The limit a document passes, the first one the reader meets: Height when
@@ -121,6 +125,10 @@ bool save(const QTextDocument *document, const QString &path, QString *error = n
 // each gate in turn (None when every gate reads it whole); the bytes written
 // in `bytes`, if given.
 Limit limitPassed(const QTextDocument *document, QByteArray *bytes = nullptr, const std::vector<Gate> &gates = {Gate{}});
+// The longest stretch of a paragraph's text between two places where Qt
+// may break a line, blanks at its end left out: what WordLimit counts.
+qsizetype longestWord(const QString &text);
+
 // The rule a limit sets, in Danish, to follow a colon: "et afsnit må højst
 // have 20.000 tegn".
 QString limitText(Limit limit);

@@ -307,9 +307,9 @@ bool isBulletText(const QString &text)
     }
 }
 
-// The longest stretch of a paragraph's text between two places where Qt
-// may break a line, blanks at its end left out.
-qsizetype longestWord(const QString &text)
+} // namespace
+
+qsizetype RichText::longestWord(const QString &text)
 {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype longest = 0;
@@ -326,6 +326,10 @@ qsizetype longestWord(const QString &text)
     }
     return longest;
 }
+
+namespace {
+
+using RichText::longestWord;
 
 // Qt's breakable blank: a blank that is not a no-break space.
 bool isBreakableSpace(char32_t c)
@@ -1379,7 +1383,8 @@ bool read(QTextDocument *document, const QByteArray &bytes, double *height, cons
     if (whole) {
         if (gate.prepare)
             gate.prepare(document);
-        measured = TextHeight::measure(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds));
+        measured = TextHeight::measureEach(document, gate.pageWidth, gate.wall, QDeadlineTimer(gate.milliseconds),
+                                           gate.measured);
         whole = measured.result == TextHeight::Result::Within;
         limit = measured.result == TextHeight::Result::Above ? Limit::Height : Limit::Time;
         if (!whole)

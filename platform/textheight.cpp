@@ -157,7 +157,8 @@ private:
     QHash<QFont, Font> fonts;
 };
 
-Measurement measureBlocks(const QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline)
+Measurement measureBlocks(const QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline,
+                          const BlockReport &each = {})
 {
     if (!FallbackFonts().load(document, deadline))
         return {Result::OutOfTime, 0};
@@ -190,6 +191,8 @@ Measurement measureBlocks(const QTextDocument *document, double pageWidth, doubl
                 y += fixed(margin);
         }
         previous = format;
+        const double top = y;
+        double tallest = 0;
 
         const Qt::LayoutDirection direction = block.textDirection();
         const double separatorRoom = markSeparators
@@ -247,6 +250,7 @@ Measurement measureBlocks(const QTextDocument *document, double pageWidth, doubl
             // itself, its leading included, may reach further.
             const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
             bottom = y + fixed(format.lineHeight(line.height(), 1));
+            tallest = std::max({tallest, bottom - y, fixed(format.lineHeight(raw, 1))});
             y += fixed(format.lineHeight(raw, 1));
             m.height = std::max(y, bottom) + below;
             if (m.height > wall || deadline.hasExpired()) {
@@ -257,6 +261,8 @@ Measurement measureBlocks(const QTextDocument *document, double pageWidth, doubl
         }
         layout->endLayout();
         y = std::max(y, bottom);
+        if (each)
+            each(block, y - top, tallest);
     }
     m.height = y + below;
     m.result = m.height > wall ? Result::Above : Result::Within;
@@ -267,14 +273,20 @@ Measurement measureBlocks(const QTextDocument *document, double pageWidth, doubl
 
 Measurement measure(QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline)
 {
+    return measureEach(document, pageWidth, wall, deadline, {});
+}
+
+Measurement measureEach(QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline,
+                        const BlockReport &each)
+{
     if (document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const Measurement m = measureBlocks(document, pageWidth, wall, deadline);
+        const Measurement m = measureBlocks(document, pageWidth, wall, deadline, each);
         // Its own layout lays it out anew.
         document->markContentsDirty(0, document->characterCount());
         return m;
     }
     document->setDocumentLayout(new StandIn(document));
-    const Measurement m = measureBlocks(document, pageWidth, wall, deadline);
+    const Measurement m = measureBlocks(document, pageWidth, wall, deadline, each);
     // Gone with it are the blocks' layouts: the editor's layout makes its own.
     document->setDocumentLayout(nullptr);
     return m;

@@ -5,6 +5,9 @@
 
 #include <QDeadlineTimer>
 
+#include <functional>
+
+class QTextBlock;
 class QTextDocument;
 
 namespace TextHeight {
@@ -41,5 +44,12 @@ struct Measurement
 // Meant for a document that no editor shows yet: one that is shown is laid
 // out anew afterwards, whatever its length.
 Measurement measure(QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline);
+
+// The same, told block by block: each visible block laid out to its end,
+// with the height of its lines (its margins left out) and of its tallest
+// line.
+using BlockReport = std::function<void(const QTextBlock &block, double lines, double tallest)>;
+Measurement measureEach(QTextDocument *document, double pageWidth, double wall, QDeadlineTimer deadline,
+                        const BlockReport &each);
 
 } // namespace TextHeight

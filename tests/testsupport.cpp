@@ -317,15 +317,20 @@ void saveLimitRow(QTextEdit *editor, const QString &path, const std::function<vo
         {
             MessageRecorder recorder;
             editor->paste();
+            // The message comes once the change is over.
+            QCoreApplication::processEvents();
             QCOMPARE(recorder.messages, QStringList{"Teksten kan ikke sættes ind: " + rule + '.'});
         }
         QCOMPARE(editor->toPlainText(), before);
-        // Typed instead: the save refuses it.
+        // Put in by the program with undo off, which the editor's door
+        // cannot undo: the save refuses it.
+        editor->document()->setUndoRedoEnabled(false);
         QTextCursor start(editor->document());
         if (stepHtml.isEmpty())
             start.insertText(stepText);
         else
             start.insertHtml(stepHtml);
+        editor->document()->setUndoRedoEnabled(true);
         const QString typed = editor->toPlainText();
         {
             MessageRecorder recorder;

@@ -281,6 +281,8 @@ private Q_SLOTS:
         const QString after = QString(word).replace(std::min(anchor, position), std::abs(position - anchor), pasted);
         QCOMPARE(editor.toPlainText(), taken ? after : word);
         const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        // The message comes once the change is over.
+        QCoreApplication::processEvents();
         QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
     }
 
@@ -315,6 +317,8 @@ private Q_SLOTS:
         QCOMPARE(QString(text).remove(dropped), word);
         QCOMPARE(text.size(), word.size() + (taken ? dropped.size() : 0));
         const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Word) + '.';
+        // The message comes once the change is over.
+        QCoreApplication::processEvents();
         QCOMPARE(messages.messages, taken ? QStringList{} : QStringList{refusal});
     }
 
@@ -346,6 +350,8 @@ private Q_SLOTS:
         editor.paste();
         QCOMPARE(editor.toPlainText(), indentedElsewhere ? QString() : pasted);
         const QString refusal = "Teksten kan ikke sættes ind: " + RichText::limitText(RichText::Limit::Height) + '.';
+        // The message comes once the change is over.
+        QCoreApplication::processEvents();
         QCOMPARE(messages.messages, indentedElsewhere ? QStringList{refusal} : QStringList{});
     }
 };
