@@ -245,7 +245,8 @@ void Tegenskabsform::optHent()
     // The window's frame is known only once it shows (a window manager frames
     // each kind of window its own way): until then the whole size the file
     // holds is written back, when it holds the window and fits the screen.
-    const QSize hel(number(lWidth, 0), number(lHeight, 0));
+    // Any number of the file is a size within reach of a screen here.
+    const QSize hel = WindowGeometry::fromFile(0, 0, number(lWidth, 0), number(lHeight, 0)).size();
     const QSize skaerm = WindowGeometry::onScreen(QRect(QPoint(0, 0), hel)).size();
     if (hel.width() >= width() && hel.height() >= height() && hel == skaerm)
         gemtStoerrelse = hel;

@@ -234,10 +234,13 @@ void TFormatPanel::sbGemFontClick()
     }
 }
 
+// The editor is looked at only after a key or a click: the other events
+// include those of its destruction, when it is an editor no more.
 bool TFormatPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_editor && ((watched == m_editor && event->type() == QEvent::KeyRelease)
-                     || (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonRelease)))
+    const bool key = event->type() == QEvent::KeyRelease;
+    const bool click = event->type() == QEvent::MouseButtonRelease;
+    if ((key || click) && m_editor && watched == (key ? static_cast<QObject *>(m_editor) : m_editor->viewport()))
         XYinfo();
     return QObject::eventFilter(watched, event);
 }

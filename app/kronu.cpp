@@ -2,6 +2,7 @@
 
 #include "alarmUnit.h"
 #include "egenskabsformUnit.h"
+#include "endsave.h"
 #include "find.h"
 #include "gemhentformUnit.h"
 #include "information.h"
@@ -17,8 +18,6 @@
 #include "platform/messages.h"
 #include "platform/styles.h"
 #include "platform/textfit.h"
-#include "platform/textfiles.h"
-#include "platform/windowgeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,19 +31,15 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -409,102 +404,6 @@ SessionSignals::~SessionSignals()
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-struct EndSave::Data
-{
-    enum { Off, Armed, Ending, Ended };
-    std::atomic<int> state{Off};
-    pthread_t main{};
-    pthread_t ender{};
-    std::function<Files()> files;
-    std::function<void()> release;
-    std::chrono::milliseconds mainsTurn{};
-    std::mutex mutex;
-    Files copy;
-    QList<QByteArray> paths;
-};
-
-EndSave::EndSave() : d(std::make_unique<Data>()) {}
-
-EndSave::~EndSave() = default;
-
-void EndSave::arm(std::function<Files()> files, std::function<void()> release, const QStringList &paths,
-                  std::chrono::milliseconds mainsTurn)
-{
-    {
-        const std::lock_guard lock(d->mutex);
-        d->paths.clear();
-        for (const QString &path : paths)
-            d->paths << QFile::encodeName(path);
-    }
-    d->files = std::move(files);
-    d->release = std::move(release);
-    d->mainsTurn = mainsTurn;
-    d->main = ::pthread_self();
-    update();
-    d->state.store(Data::Armed);
-}
-
-void EndSave::disarm()
-{
-    int armed = Data::Armed;
-    d->state.compare_exchange_strong(armed, Data::Off);
-}
-
-void EndSave::update()
-{
-    if (!d->files)
-        return;
-    Files files;
-    {
-        const WindowGeometry::FromMemory fromMemory;
-        files = d->files();
-    }
-    const std::lock_guard lock(d->mutex);
-    d->copy = std::move(files);
-}
-
-bool EndSave::end()
-{
-    if (!::pthread_equal(d->main, ::pthread_self())) {
-        // The main thread meets the broken connection too, as a rule a
-        // moment later, and then writes what the windows hold now.
-        const auto until = std::chrono::steady_clock::now() + d->mainsTurn;
-        while (d->state.load() == Data::Armed && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    int armed = Data::Armed;
-    if (!d->state.compare_exchange_strong(armed, Data::Ending)) {
-        if (armed == Data::Ending && !::pthread_equal(d->ender, ::pthread_self()))
-            d->state.wait(Data::Ending);
-        return armed != Data::Off;
-    }
-    d->ender = ::pthread_self();
-    const bool onMain = ::pthread_equal(d->main, ::pthread_self());
-    Files files;
-    if (onMain) {
-        // With the connection broken, the windows' places come from memory
-        // by themselves.
-        files = d->files();
-    } else {
-        const std::lock_guard lock(d->mutex);
-        files = d->copy;
-    }
-    for (const auto &[file, lines] : files)
-        TextFile::write(file, lines);
-    if (onMain) {
-        d->release();
-    } else {
-        // The lock and the socket's name go; the end of the process takes
-        // the rest with it.
-        const std::lock_guard lock(d->mutex);
-        for (const QByteArray &path : std::as_const(d->paths))
-            ::unlink(path.constData());
-    }
-    d->state.store(Data::Ended);
-    d->state.notify_all();
-    return true;
-}
-
 namespace {
 
 // What the end writes when the display server has gone.
@@ -681,12 +580,11 @@ int RunKronu(int &argc, char **argv)
     // may come while the main window first shows, which it does before the
     // start-up design is all in place.
     endSave.arm(closeFilesNow, [&etUr] { etUr.Slip(); }, etUr.Stier(), std::chrono::seconds(2));
-    // The copy is for an end that the main thread cannot reach; every ten
-    // seconds, so that keeping it costs the idle clock no more wake-ups.
-    QTimer endSaveUpdate;
-    endSaveUpdate.setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(&endSaveUpdate, &QTimer::timeout, &app, [] { endSave.update(); });
-    endSaveUpdate.start(10000);
+    // The copy is for an end that the main thread cannot reach: it holds
+    // what the user did up to a second before, and the rest (an alarm gone
+    // off, a window moved by the window manager) up to ten seconds before,
+    // so that keeping it costs the idle clock no more wake-ups.
+    endSave.keepCopy(std::chrono::seconds(10), std::chrono::seconds(1));
     std::atexit(vedExit);
     mainform->show();
     endSave.update();

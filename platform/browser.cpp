@@ -97,6 +97,8 @@ bool BrowserEngine::mayLoad(const QUrl &url, int request) const
 
 FakeBrowser::FakeBrowser(QWidget *host) : BrowserEngine(host), m_view(new QWidget(host))
 {
+    if (!host)
+        m_ownView.reset(m_view);
 }
 
 void FakeBrowser::navigate(const QUrl &url)

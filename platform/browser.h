@@ -146,6 +146,8 @@ public:
 
 private:
     QWidget *m_view;
+    // The view when there is no host to own it.
+    std::unique_ptr<QWidget> m_ownView;
     QUrl m_pending;
 };
 

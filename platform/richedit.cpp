@@ -138,16 +138,17 @@ public:
     }
 
 protected:
+    // The editor is asked only about the events taken: the others include
+    // those of the editor's own destruction, when it is an editor no more.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_editor->isReadOnly())
-            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::Wheel:
-            return static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier;
+            return m_editor->isReadOnly() && static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier;
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
-            return key->matches(QKeySequence::ZoomIn) || key->matches(QKeySequence::ZoomOut);
+            return m_editor->isReadOnly()
+                   && (key->matches(QKeySequence::ZoomIn) || key->matches(QKeySequence::ZoomOut));
         }
         default:
             return QObject::eventFilter(watched, event);

@@ -69,7 +69,9 @@ void TUpDown::step(int direction)
 
 bool TUpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_associate && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The type first: the line edit is compared only for a key, never while
+    // it is being destroyed.
+    if (event->type() == QEvent::KeyPress && watched == m_associate && isEnabled()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             step(key == Qt::Key_Up ? 1 : -1);

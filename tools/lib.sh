@@ -3,6 +3,8 @@
 
 KRONU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KRONU_BUILD=${KRONU_BUILD:-$KRONU_ROOT/build}
+# How many compilers and tests run at once: all the cores unless told.
+KRONU_JOBS=${KRONU_JOBS:-$(nproc)}
 
 # The Debian packages of the lists tools/packages/<kind>-*.txt: "build"
 # lists what building and running the clock needs, "test" what the tests
@@ -31,10 +33,13 @@ need_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures the build folder the first time, with the build type and any
+# further CMake settings given, then builds it.
 build_kronu() {
     local type=${1:-RelWithDebInfo}
+    shift $(($# > 0 ? 1 : 0))
     if [ ! -f "$KRONU_BUILD/build.ninja" ]; then
-        cmake -S "$KRONU_ROOT" -B "$KRONU_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+        cmake -S "$KRONU_ROOT" -B "$KRONU_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
     fi
-    cmake --build "$KRONU_BUILD" --parallel "$(nproc)"
+    cmake --build "$KRONU_BUILD" --parallel "$KRONU_JOBS"
 }

@@ -255,6 +255,12 @@ private Q_SLOTS:
         QTest::newRow("document no number") << withLine(good, 15, "Dagbog") << withLine(good, 15, "0");
         QTest::newRow("top no number") << withLine(good, 16, "top")
                                        << withLine(withLine(good, 16, "centred"), 17, "centred");
+        QTest::newRow("top the least number") << withLine(good, 16, "-2147483648")
+                                              << withLine(withLine(good, 16, "centred"), 17, "centred");
+        // A size no screen holds is not the window's: it keeps its own.
+        for (const int line : {18, 19})
+            for (const char *size : {"-2147483648", "-1", "0", "2147483647"})
+                QTest::addRow("%s %s", line == 18 ? "width" : "height", size) << withLine(good, line, size) << good;
         QTest::newRow("unknown style keeps the current one")
             << withLine(good, 1, "Glitter") << withLine(good, 1, "Iceberg Classico");
         QTest::newRow("style in other letter case") << withLine(good, 1, "sKY") << withLine(good, 1, "sKY");

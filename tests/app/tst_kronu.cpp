@@ -13,13 +13,10 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 
-#include <atomic>
 #include <chrono>
-#include <latch>
 #include <csignal>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -405,113 +402,6 @@ private Q_SLOTS:
         QTRY_COMPARE(ended, QList<int>{signal});
         QTest::qWait(50);
         QCOMPARE(ended, QList<int>{signal});
-    }
-
-    // The display server's end may reach the program on any thread, on
-    // several at once and more than once. The close files are written once:
-    // on the main thread from the windows (and the lock given up there);
-    // by another thread, when the main thread has not come within its turn,
-    // from the copy (and the lock's and the socket's paths removed). No
-    // caller returns before they are written, and a later end writes
-    // nothing again.
-    void theDisplaysEndSavesOnce_data()
-    {
-        QTest::addColumn<int>("others");    // threads other than the main one
-        QTest::addColumn<int>("times");     // calls on each of them
-        QTest::addColumn<int>("onMain");    // calls on the main thread
-        QTest::addColumn<int>("mainsTurn"); // ms
-        QTest::addColumn<int>("mainLate");  // ms after the others
-        QTest::addColumn<QString>("writer");
-        QTest::newRow("the main thread, twice") << 0 << 0 << 2 << 0 << 0 << "main";
-        QTest::newRow("another thread") << 1 << 1 << 0 << 0 << 0 << "other";
-        QTest::newRow("another thread, twice") << 1 << 2 << 0 << 0 << 0 << "other";
-        QTest::newRow("eight threads at once") << 8 << 1 << 0 << 0 << 0 << "other";
-        QTest::newRow("eight threads and the main thread, twice each") << 8 << 2 << 2 << 0 << 0 << "either";
-        QTest::newRow("another thread, the main thread within its turn") << 1 << 1 << 1 << 2000 << 100 << "main";
-        QTest::newRow("eight threads, the main thread within its turn") << 8 << 2 << 1 << 2000 << 100 << "main";
-        QTest::newRow("another thread, the main thread after its turn") << 1 << 1 << 1 << 50 << 500 << "other";
-    }
-    void theDisplaysEndSavesOnce()
-    {
-        QFETCH(int, others);
-        QFETCH(int, times);
-        QFETCH(int, onMain);
-        QFETCH(int, mainsTurn);
-        QFETCH(int, mainLate);
-        QFETCH(QString, writer);
-        const QString dir = testHome() + "/ende";
-        QVERIFY(QDir().mkpath(dir));
-        const QStringList files{dir + "/design.txt", dir + "/alarmform.txt"};
-        const QStringList held{dir + "/kronu.lock", dir + "/kronu.sock"};
-        for (const QString &path : held)
-            QVERIFY(writeFile(path, "x"));
-        std::atomic<int> asked = 0, released = 0;
-        EndSave end;
-        end.arm(
-            [&] {
-                const QString version = QString::number(++asked);
-                return EndSave::Files{{files[0], {"design", version}}, {files[1], {"alarm", version}}};
-            },
-            [&] { ++released; }, held, std::chrono::milliseconds(mainsTurn));
-        QCOMPARE(asked.load(), 1); // the copy
-
-        std::atomic<int> returnedEarly = 0, refused = 0;
-        const auto call = [&] {
-            if (!end.end())
-                ++refused;
-            if (!QFileInfo::exists(files[0]) || !QFileInfo::exists(files[1]))
-                ++returnedEarly;
-        };
-        std::latch together(others + 1);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < others; ++i)
-            threads.emplace_back([&] {
-                together.arrive_and_wait();
-                for (int n = 0; n < times; ++n)
-                    call();
-            });
-        together.arrive_and_wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(mainLate));
-        for (int n = 0; n < onMain; ++n)
-            call();
-        for (std::thread &t : threads)
-            t.join();
-        QCOMPARE(refused.load(), 0);
-        QCOMPARE(returnedEarly.load(), 0);
-
-        // One version in both files: the windows' (asked once more) or the
-        // copy's.
-        const QStringList design = TextFile::read(files[0]).value_or(QStringList());
-        const QStringList alarm = TextFile::read(files[1]).value_or(QStringList());
-        QCOMPARE(design.value(1), alarm.value(1));
-        const bool byMain = released.load() == 1;
-        const bool byOther = !QFileInfo::exists(held[0]) && !QFileInfo::exists(held[1]);
-        QVERIFY2(byMain != byOther, byMain ? "both" : "neither");
-        QCOMPARE(asked.load(), byMain ? 2 : 1);
-        QCOMPARE(design.value(1), QString::number(asked.load()));
-        if (writer != "either")
-            QCOMPARE(byMain ? "main" : "other", writer);
-
-        // Once ended, never again.
-        for (const QString &path : files)
-            QVERIFY(QFile::remove(path));
-        call();
-        std::thread([&] { call(); }).join();
-        QVERIFY(!QFileInfo::exists(files[0]) && !QFileInfo::exists(files[1]));
-        QCOMPARE(asked.load(), byMain ? 2 : 1);
-        QCOMPARE(released.load(), byMain ? 1 : 0);
-    }
-
-    // Disarmed (the close wrote the files), the end does nothing.
-    void aDisarmedEndWritesNothing()
-    {
-        const QString file = testHome() + "/ende/design.txt";
-        EndSave end;
-        end.arm([&] { return EndSave::Files{{file, {"design"}}}; }, [] {}, {}, std::chrono::milliseconds(0));
-        end.disarm();
-        QVERIFY(!end.end());
-        std::thread([&] { QVERIFY(!end.end()); }).join();
-        QVERIFY(!QFileInfo::exists(file));
     }
 
     // A signal that the program was started with ignored (nohup, a job in
