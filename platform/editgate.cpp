@@ -65,6 +65,18 @@ constexpr qint64 FileOverhead = 256 * 1024;
 // then lays the document out bit by bit, as it does one that is opened.
 constexpr int LargeChange = 100'000;
 
+// The numbers of the first and the last paragraph that the `length`
+// characters from `from` reach.
+std::pair<int, int> blockSpan(const QTextDocument *document, int from, int length)
+{
+    const QTextBlock first = document->findBlock(from);
+    QTextBlock last = document->findBlock(from + length);
+    if (!last.isValid())
+        last = document->lastBlock();
+    const int a = first.isValid() ? first.blockNumber() : 0;
+    return {a, std::max(a, last.blockNumber())};
+}
+
 } // namespace
 
 // The figures of the document: the sums of its paragraphs'.
@@ -194,6 +206,14 @@ double EditGate::margins() const
     return 2 * m_document->documentMargin();
 }
 
+int EditGate::shortestTime() const
+{
+    int shortest = std::numeric_limits<int>::max();
+    for (const RichText::Gate &gate : m_gates)
+        shortest = std::min(shortest, gate.milliseconds);
+    return shortest;
+}
+
 void EditGate::measureAll(bool opened)
 {
     m_totals = std::make_shared<Totals>();
@@ -201,13 +221,10 @@ void EditGate::measureAll(bool opened)
     std::vector<Figures> figures;
     count(0, m_document->blockCount() - 1, figures);
     const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());
-    int shortest = std::numeric_limits<int>::max();
-    for (const RichText::Gate &gate : m_gates)
-        shortest = std::min(shortest, gate.milliseconds);
     // Every document the reader lets in is measured here, each gate
     // taking at most its time (the reader's gate took less); one that
     // cannot be has no figures, and the next change measures it whole.
-    const QDeadlineTimer deadline(qint64(shortest) * qint64(m_gates.size() + 1));
+    const QDeadlineTimer deadline(qint64(shortestTime()) * qint64(m_gates.size() + 1));
     if (measure(0, m_document->blockCount() - 1, walls, deadline, figures, opened))
         keep(0, figures);
 }
@@ -435,10 +452,7 @@ RichText::Limit EditGate::check(int first, int last, int removed, int added)
     std::vector<double> walls(m_gates.size());
     for (size_t g = 0; g < m_gates.size(); ++g)
         walls[g] = std::max(m_gates[g].wall - margins() - (m_totals->heights[g] - before[g]), before[g]);
-    int shortest = std::numeric_limits<int>::max();
-    for (const RichText::Gate &gate : m_gates)
-        shortest = std::min(shortest, gate.milliseconds);
-    const QDeadlineTimer deadline(shortest);
+    const QDeadlineTimer deadline(shortestTime());
 
     std::vector<Figures> figures;
     count(first, last, figures);
@@ -491,12 +505,7 @@ void EditGate::contentsChange(int from, int removed, int added)
         return;
     }
     const int undoSteps = document->availableUndoSteps();
-    const QTextBlock firstBlock = document->findBlock(from);
-    QTextBlock lastBlock = document->findBlock(from + added);
-    if (!lastBlock.isValid())
-        lastBlock = document->lastBlock();
-    const int first = firstBlock.isValid() ? firstBlock.blockNumber() : 0;
-    const int last = std::max(first, lastBlock.blockNumber());
+    const auto [first, last] = blockSpan(document, from, added);
 
     const RichText::Limit limit = check(first, last, removed, added);
     if (limit != RichText::Limit::None) {
@@ -534,12 +543,7 @@ void EditGate::contentsChange(int from, int removed, int added)
             document->setPageSize(page);
         if (undone) {
             // The paragraphs that came back have no figures yet.
-            const QTextBlock back = document->findBlock(from);
-            QTextBlock end = document->findBlock(from + removed);
-            if (!end.isValid())
-                end = document->lastBlock();
-            const int a = back.isValid() ? back.blockNumber() : 0;
-            const int b = std::max(a, end.blockNumber());
+            const auto [a, b] = blockSpan(document, from, removed);
             std::vector<Figures> figures;
             count(a, b, figures);
             const std::vector<double> walls(m_gates.size(), std::numeric_limits<double>::infinity());

@@ -90,6 +90,8 @@ private:
     void keep(int first, const std::vector<Figures> &figures);
     RichText::Limit check(int first, int last, int removed, int added);
     double margins() const;
+    // The time of the gate that allows the least.
+    int shortestTime() const;
 
     std::vector<RichText::Gate> m_gates{RichText::Gate{}};
     QPointer<QTextDocument> m_document;
