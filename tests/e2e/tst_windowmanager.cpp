@@ -34,6 +34,21 @@ QString key(const QString &window, const QString &keys)
     return XvfbSession::xdotool({"key", "--clearmodifiers", keys});
 }
 
+// The window that the keys open, pressed again where it does not come: a
+// key given to a clock that has just come up can go before the clock has
+// taken the focus from the window manager, and the help book's first
+// showing loads Qt WebEngine, which a machine busy with the other tests
+// makes slow. Only for keys that a second press leaves as one.
+QString keyOpens(const QString &window, const QString &keys, const QString &title)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        key(window, keys);
+        if (const QString opened = XvfbSession::waitForWindow(title, 15000); !opened.isEmpty())
+            return opened;
+    }
+    return {};
+}
+
 const QRgb buttonFace = qRgb(240, 240, 240);
 
 QRgb pixelAt(const QPoint &p)
@@ -117,8 +132,7 @@ private Q_SLOTS:
     void windowsNeverOpenedOpenWhereTheFirstShowPutsThem()
     {
         const auto open = [this](const QString &main, const char *keys, const QString &title) {
-            key(main, keys);
-            const QString window = XvfbSession::waitForWindow(title);
+            const QString window = keyOpens(main, keys, title);
             if (window.isEmpty() || !XvfbSession::waitForFrame(window))
                 return QRect();
             settled(window);
@@ -168,8 +182,7 @@ private Q_SLOTS:
         for (int run = 1; run <= 4; ++run) {
             const QString main = start();
             QVERIFY2(!main.isEmpty(), "the main window did not appear");
-            key(main, "F1");
-            const QString info = XvfbSession::waitForWindow(QStringLiteral("Tidsvogter.txt"));
+            const QString info = keyOpens(main, "F1", QStringLiteral("Tidsvogter.txt"));
             QVERIFY2(!info.isEmpty(), "the information window did not appear");
             QVERIFY(XvfbSession::waitForFrame(info));
             QCOMPARE(XvfbSession::frame(info), QRect(40, 60, 810, 700));
@@ -262,8 +275,7 @@ private Q_SLOTS:
         // title bar is as high as the font at hand makes it.
         const QMargins decoration = XvfbSession::frameExtents(main).value_or(QMargins());
         QCOMPARE(XvfbSession::frame(main), QRect(299, 540, 262, 49 + decoration.top() + decoration.bottom()));
-        key(main, "ctrl+e");
-        QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter")).isEmpty(), "no properties window");
+        QVERIFY2(!keyOpens(main, "ctrl+e", QStringLiteral("Tidsvogter")).isEmpty(), "no properties window");
         main = XvfbSession::waitForWindow(QStringLiteral("Kronu"));
         QVERIFY(XvfbSession::waitForFrame(main, false));
         QCOMPARE(settled(main), client);
@@ -348,8 +360,7 @@ private Q_SLOTS:
                                 bananen + QStringList{n[0], n[1], n[2], n[3], "0", round ? "1" : "0", "1", n[3]}));
         const QString main = start();
         QVERIFY2(!main.isEmpty(), "the main window did not appear");
-        key(main, "F1");
-        QVERIFY2(!XvfbSession::waitForWindow(QStringLiteral("Tidsvogter.txt")).isEmpty(), "no information window");
+        QVERIFY2(!keyOpens(main, "F1", QStringLiteral("Tidsvogter.txt")).isEmpty(), "no information window");
         key(main, "ctrl+e");
         const QString properties = XvfbSession::waitForWindow(QStringLiteral("Tidsvogter"));
         QVERIFY2(!properties.isEmpty(), "the properties window did not appear");
